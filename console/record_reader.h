@@ -1,0 +1,26 @@
+// The record half of read statements: characters from the console unit's
+// input records, one system read per record.
+#pragma once
+
+#include "console/console_unit.h"
+
+namespace quorlap::console {
+
+// The unit read statements and the pause take standard input from: the
+// console unit, with its handle set to standard input.
+ConsoleUnit& input_unit();
+
+// The next byte of the current record (0..255), reading a new record when
+// the buffer is exhausted; end of input and read failures are reported.
+int next_char(ConsoleUnit& unit);
+
+// Steps back over the last byte taken, so it is taken again.
+void push_back(ConsoleUnit& unit);
+
+// Reads the next input record into the buffer and returns its first byte.
+int fill_record(ConsoleUnit& unit);
+
+// Ends the current input record (advancing input) and clears line_open.
+void end_record(ConsoleUnit& unit);
+
+} // namespace quorlap::console

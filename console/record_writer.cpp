@@ -1,0 +1,103 @@
+#include "console/record_writer.h"
+
+#include "console/line_control.h"
+#include "console/value_format.h"
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+#include <cstring>
+
+namespace quorlap::console {
+
+void RecordWriter::start_record() {
+    pending_blanks_ = 1;
+    space_left_ = record_columns;
+    record_length_ = 0;
+    unit_.pos = 0;
+}
+
+void RecordWriter::put(const char* text, int length) {
+    std::memset(unit_.record + unit_.pos, ' ', static_cast<std::size_t>(pending_blanks_));
+    unit_.pos += pending_blanks_;
+    std::memcpy(unit_.record + unit_.pos, text, static_cast<std::size_t>(length));
+    unit_.pos += length;
+    record_length_ += pending_blanks_ + length;
+    pending_blanks_ = 0;
+}
+
+void RecordWriter::place_characters(const char* text, int length) {
+    // Only the record's own leading blank survives before a text.
+    pending_blanks_ = pending_blanks_ == 1 ? 1 : 0;
+    while (length > 0) {
+        if (length < space_left_) {
+            put(text, length);
+            space_left_ -= length;
+            break;
+        }
+        put(text, space_left_);
+        text += space_left_;
+        length -= space_left_;
+        end_record();
+        start_record();
+    }
+    separator_ = false;
+}
+
+void RecordWriter::place_single(float value) {
+    // The widening takes a floating-point trap still pending from the
+    // value's computation, before anything of the statement is written.
+    volatile double widened = value;
+    (void)widened;
+
+    char text[format_single_max];
+    int length = format_single(value, text);
+    int width = 15;
+    if (separator_) {
+        width = 16;
+    } else {
+        separator_ = true;
+    }
+    pending_blanks_ += width - length;
+    if (width >= space_left_) {
+        int blanks = pending_blanks_;
+        end_record();
+        start_record();
+        pending_blanks_ = blanks;
+        if (width >= record_columns) runtime::raise_error(6602, runtime::current_statement_kind);
+    }
+    put(text, length);
+    space_left_ -= width;
+}
+
+void RecordWriter::end_record() {
+    if (record_length_ == 0) {
+        unit_.record[0] = ' ';
+        record_length_ = 1;
+    }
+    output_record(unit_, record_length_);
+    unit_.line_open = true;
+    record_length_ = 0;
+    unit_.pos = 0;
+}
+
+void output_record(ConsoleUnit& unit, int length) {
+    char control = unit.record[0];
+    if (unit.line_open) {
+        write_control_prefix(unit, control);
+    } else if (control == '1' || control == '+') {
+        write_control_prefix(unit, control);
+    } else if (control == '0') {
+        write_control_prefix(unit, ' ');
+    }
+    if (length <= 1) return;
+    platform::WriteResult result =
+        platform::write_bytes(unit.handle, unit.record + 1, static_cast<std::size_t>(length - 1));
+    if (result.outcome == platform::WriteOutcome::device_full) {
+        runtime::raise_error(6422, runtime::StatementKind::WRITE);
+    }
+    if (result.outcome == platform::WriteOutcome::access_denied) {
+        runtime::raise_error(6421, runtime::StatementKind::WRITE);
+    }
+}
+
+} // namespace quorlap::console

@@ -1,0 +1,37 @@
+// Composes list-directed output records in a console unit's buffer and
+// writes them: item placement, record breaks and the line ends owed.
+#pragma once
+
+#include "console/console_unit.h"
+
+namespace quorlap::console {
+
+class RecordWriter {
+public:
+    explicit RecordWriter(ConsoleUnit& unit) : unit_(unit) { start_record(); }
+
+    void place_characters(const char* text, int length);
+    void place_single(float value);
+
+    // Ends the record (an empty one gets its carriage-control blank) and
+    // writes it.
+    void end_record();
+
+private:
+    static constexpr int record_columns = 79;
+
+    void start_record();
+    void put(const char* text, int length);
+
+    ConsoleUnit& unit_;
+    int pending_blanks_ = 1;
+    int space_left_ = record_columns;
+    int record_length_ = 0;
+    bool separator_ = false;
+};
+
+// Writes a finished record: the line-control bytes its first character
+// asks for, then the rest in one write; raises 6421 or 6422 on failure.
+void output_record(ConsoleUnit& unit, int length);
+
+} // namespace quorlap::console

@@ -1,0 +1,94 @@
+#include "console/write_statement.h"
+
+#include "console/character_copies.h"
+#include "console/console_unit.h"
+#include "console/record_writer.h"
+#include "console/statement_descriptor.h"
+#include "runtime/run_time_error.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace quorlap::console {
+namespace {
+
+using runtime::StatementKind;
+
+void check_unit_code(int unit_code) {
+    if (unit_code != default_output_unit && (unit_code < -32767 || unit_code > 32767)) {
+        runtime::raise_error(6314, StatementKind::NONE);
+    }
+}
+
+StatementDescriptor& descriptor_with_room() {
+    StatementDescriptor& descriptor = statement_descriptor();
+    if (!descriptor.make_room()) runtime::raise_error(6700, StatementKind::NONE);
+    return descriptor;
+}
+
+// Walks the items recorded since write_begin and places them.
+void place_items(const StatementDescriptor& descriptor, RecordWriter& writer) {
+    std::size_t at = 2;
+    for (;;) {
+        std::uint8_t item = descriptor.byte_at(at++);
+        if (item == descriptor_byte::character_ref) {
+            const auto* text =
+                static_cast<const char*>(descriptor.reference(descriptor.u32_at(at)));
+            auto length = static_cast<std::int32_t>(descriptor.u32_at(at + 5));
+            at += 9;
+            writer.place_characters(text, length);
+        } else if (item == descriptor_byte::single_inline) {
+            writer.place_single(std::bit_cast<float>(descriptor.u32_at(at)));
+            at += 4;
+        } else {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int write_begin(int unit_code) {
+    check_unit_code(unit_code);
+    release_character_copies();
+    StatementDescriptor& descriptor = statement_descriptor();
+    descriptor.clear();
+    descriptor.put_byte(descriptor_byte::options_follow);
+    descriptor.put_byte(descriptor_byte::default_unit);
+    return 0;
+}
+
+void write_character(const char* text, int length) {
+    if (length < 0) length = 0;
+    StatementDescriptor& descriptor = descriptor_with_room();
+    char* copy = add_character_copy(text, length);
+    std::uint32_t index = 0;
+    if (copy == nullptr || !descriptor.add_reference(copy, index)) {
+        runtime::raise_error(6700, StatementKind::NONE);
+    }
+    descriptor.put_byte(descriptor_byte::character_ref);
+    descriptor.put_u32(index);
+    descriptor.put_byte(descriptor_byte::length_inline);
+    descriptor.put_u32(static_cast<std::uint32_t>(length));
+}
+
+void write_single(float value) {
+    StatementDescriptor& descriptor = descriptor_with_room();
+    descriptor.put_byte(descriptor_byte::single_inline);
+    descriptor.put_u32(std::bit_cast<std::uint32_t>(value));
+}
+
+int write_end() {
+    StatementDescriptor& descriptor = statement_descriptor();
+    descriptor.put_byte(descriptor_byte::end_of_items);
+    runtime::current_statement_kind = StatementKind::WRITE;
+    ConsoleUnit& unit = output_unit();
+    runtime::current_unit_name = unit.name;
+    RecordWriter writer(unit);
+    place_items(descriptor, writer);
+    writer.end_record();
+    release_character_copies();
+    return 0;
+}
+
+} // namespace quorlap::console

@@ -1,0 +1,94 @@
+// The services the run-time takes from the operating system. Everything that
+// touches an OS header lives behind this interface, in posix/ or win32/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorlap::platform {
+
+inline constexpr int standard_input = 0;
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
+enum class HandleKind : std::uint8_t { character_device, pipe, disk_file };
+
+// Start-up: classifies the three standard handles into the handle table.
+// A missing handle, or one whose kind cannot be told, is entered without a
+// handle and counted as a character device. Returns false when the table's
+// storage cannot be had.
+bool classify_standard_handles();
+
+// The kind recorded for a standard handle by classify_standard_handles.
+HandleKind handle_kind(int handle);
+
+inline bool is_character_device(int handle) {
+    return handle_kind(handle) == HandleKind::character_device;
+}
+
+enum class WriteOutcome : std::uint8_t {
+    written,           // every byte transferred
+    device_full,       // the device is full, or nothing went out without an error
+    access_denied,     // access denied or a lock violation
+    unreported_failure // any other failure; the caller carries on
+};
+
+struct WriteResult {
+    std::size_t transferred;
+    WriteOutcome outcome;
+};
+
+// Writes the bytes exactly as given (no line-end translation). A short
+// transfer is continued until every byte is out or the write fails.
+WriteResult write_bytes(int handle, const void* bytes, std::size_t count);
+
+enum class ReadOutcome : std::uint8_t { data, end_of_input, failure };
+
+struct ReadResult {
+    std::size_t count;
+    ReadOutcome outcome;
+};
+
+// One untranslated read of at most capacity bytes. A line read from a
+// terminal arrives ending in CR LF.
+ReadResult read_bytes(int handle, void* buffer, std::size_t capacity);
+
+// The heap all of the program's storage comes from. allocate returns
+// nullptr when the storage cannot be had.
+void* allocate(std::size_t size);
+void* reallocate(void* block, std::size_t size);
+void release(void* block);
+
+// True on the platform family whose fallback command interpreter is the
+// newer one.
+bool is_nt_family();
+
+// The command line and the environment block, obtained once at start-up.
+// Either may be nullptr when the platform cannot supply it. The environment
+// block is a sequence of NUL-terminated "NAME=value" strings ended by an
+// empty string; release_environment_block hands it back.
+const char* command_line();
+const char* environment_block();
+void release_environment_block(const char* block);
+
+// Runs text through the command interpreter and waits for it to end. The
+// environment copy is a null-terminated array of "NAME=value" strings.
+// Failures are silent; the command's status is ignored.
+void run_command(const char* text, const char* const* environment);
+
+// Floating-point control, on the x87 and (where it exists) SSE.
+void set_fp_precision_53();
+void clear_fp_status();
+std::uint16_t fp_control_word();
+void set_fp_control_word(std::uint16_t word);
+std::uint32_t sse_control_status(); // 0 where there is no SSE state to report
+
+enum class FpTrapKind : std::uint8_t { invalid, divide_by_zero, overflow, stack_fault };
+using FpTrapHandler = void (*)(FpTrapKind);
+// Unmasked floating-point exceptions reach handler, which does not return.
+void install_fp_trap_handler(FpTrapHandler handler);
+
+// Ends the process at once with the status.
+[[noreturn]] void exit_process(int status);
+
+} // namespace quorlap::platform

@@ -1,0 +1,15 @@
+// The message texts of every error this program can raise.
+#pragma once
+
+#include <cstdint>
+
+namespace quorlap::runtime {
+
+// The catalogue text of a run-time error number; nullptr for an unknown one.
+const char* catalogue_message(std::int32_t number);
+
+// The message bytes of a fatal start-up code (8, 9, 24, 26, 27), each with
+// its own line ends; nullptr for an unknown code.
+const char* fatal_startup_message(int code);
+
+} // namespace quorlap::runtime

@@ -1,0 +1,15 @@
+// Floating-point traps: invalid operation, division by zero and overflow
+// end the run with a report instead of producing a NaN or an infinity.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace quorlap::runtime {
+
+// Unmasks the three traps, keeps the precision and rounding control, and
+// installs fp_trap_handler.
+void arm_fp_traps();
+
+[[noreturn]] void fp_trap_handler(platform::FpTrapKind kind);
+
+} // namespace quorlap::runtime

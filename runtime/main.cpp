@@ -1,0 +1,5 @@
+#include "runtime/process_entry.h"
+
+int main() {
+    quorlap::runtime::process_entry();
+}

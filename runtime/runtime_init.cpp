@@ -1,0 +1,79 @@
+#include "runtime/runtime_init.h"
+
+#include "console/console_unit.h"
+#include "console/statement_descriptor.h"
+#include "platform/platform.h"
+#include "runtime/exit.h"
+#include "runtime/fp_traps.h"
+#include "runtime/run_time_error.h"
+
+namespace quorlap::runtime {
+namespace {
+
+using console::console_units;
+
+bool shutdown_in_progress = false;
+
+// The unit record for internal files: no record buffer, and the calculator
+// never uses it, but it is part of the run-time's storage.
+void* internal_file_unit = nullptr;
+
+} // namespace
+
+void runtime_init() {
+    internal_file_unit = platform::allocate(sizeof(console::ConsoleUnit));
+    if (internal_file_unit == nullptr) raise_error(6700, StatementKind::NONE);
+
+    // What to do without the statement buffer is open; reporting it like
+    // any other storage shortage is the clear choice.
+    if (!console::statement_descriptor().create()) raise_error(6700, StatementKind::NONE);
+
+    console_units.console = console::create_console_unit(platform::standard_input);
+    if (console_units.console == nullptr) raise_error(6700, StatementKind::NONE);
+
+    arm_fp_traps();
+
+    bool both_consoles = platform::is_character_device(platform::standard_input) &&
+                         platform::is_character_device(platform::standard_output);
+    if (!both_consoles) {
+        console_units.output = console::create_console_unit(platform::standard_output);
+        if (console_units.output == nullptr) raise_error(6700, StatementKind::NONE);
+    }
+
+    platform::clear_fp_status();
+    register_exit_handler(shutdown);
+}
+
+void shutdown() {
+    if (shutdown_in_progress) return;
+    shutdown_in_progress = true;
+
+    console::ConsoleUnit* unit = console_units.output;
+    if (unit == nullptr && console_units.console != nullptr) {
+        unit = console_units.console;
+        unit->handle = platform::standard_output;
+    }
+    if (unit != nullptr && unit->line_open) {
+        platform::write_bytes(platform::standard_output, "\r\n", 2);
+    }
+
+    console::statement_descriptor().destroy();
+    platform::release(internal_file_unit);
+    internal_file_unit = nullptr;
+    console::release_console_unit(console_units.console);
+    console_units.console = nullptr;
+}
+
+void runtime_reset() {
+    console::statement_descriptor().destroy();
+    platform::release(internal_file_unit);
+    internal_file_unit = nullptr;
+    console::release_console_unit(console_units.console);
+    console::release_console_unit(console_units.output);
+    console_units = {};
+    shutdown_in_progress = false;
+    reset_exit_handlers();
+    current_statement_kind = StatementKind::NONE;
+}
+
+} // namespace quorlap::runtime

@@ -1,0 +1,105 @@
+#include "tests/support/fake_platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quorlap {
+namespace fake {
+
+FakePlatform& fake() {
+    static FakePlatform instance;
+    return instance;
+}
+
+void reset_fake() {
+    fake() = FakePlatform{};
+}
+
+} // namespace fake
+
+namespace platform {
+
+bool classify_standard_handles() {
+    return true;
+}
+
+HandleKind handle_kind(int handle) {
+    if (handle < 0 || handle > 2) return HandleKind::character_device;
+    return fake::fake().kinds[handle];
+}
+
+WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
+    fake::FakePlatform& state = fake::fake();
+    std::string text(static_cast<const char*>(bytes), count);
+    if (handle == standard_error) {
+        state.error += text;
+        return {count, WriteOutcome::written};
+    }
+    if (state.output_outcome != WriteOutcome::written) return {0, state.output_outcome};
+    state.output += text;
+    state.output_writes.push_back(text);
+    return {count, WriteOutcome::written};
+}
+
+ReadResult read_bytes(int, void* buffer, std::size_t capacity) {
+    fake::FakePlatform& state = fake::fake();
+    ++state.reads;
+    if (state.input.empty()) {
+        return {0, state.read_fails ? ReadOutcome::failure : ReadOutcome::end_of_input};
+    }
+    std::string& chunk = state.input.front();
+    if (chunk.empty()) {
+        state.input.pop_front();
+        return {0, ReadOutcome::end_of_input};
+    }
+    std::size_t count = chunk.size() < capacity ? chunk.size() : capacity;
+    std::memcpy(buffer, chunk.data(), count);
+    chunk.erase(0, count);
+    if (chunk.empty()) state.input.pop_front();
+    return {count, ReadOutcome::data};
+}
+
+void* allocate(std::size_t size) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* reallocate(void* block, std::size_t size) {
+    return std::realloc(block, size == 0 ? 1 : size);
+}
+void release(void* block) {
+    std::free(block);
+}
+
+bool is_nt_family() {
+    return true;
+}
+const char* command_line() {
+    return "quorlap";
+}
+const char* environment_block() {
+    return "A=1\0\0";
+}
+void release_environment_block(const char*) {}
+
+void run_command(const char* text, const char* const*) {
+    fake::fake().commands.emplace_back(text);
+}
+
+void set_fp_precision_53() {}
+void clear_fp_status() {}
+std::uint16_t fp_control_word() {
+    return fake::fake().control_word;
+}
+void set_fp_control_word(std::uint16_t word) {
+    fake::fake().control_word = word;
+}
+std::uint32_t sse_control_status() {
+    return 0;
+}
+void install_fp_trap_handler(FpTrapHandler) {}
+
+[[noreturn]] void exit_process(int status) {
+    throw fake::ProcessExit{status};
+}
+
+} // namespace platform
+} // namespace quorlap
