@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs what the tests need, then builds and tests both targets:
+# Linux with ASan and UBSan, Linux release (benchmarks run briefly), a
+# bounded fuzzing run, and the 32-bit Windows build under Wine.
+set -eu
+cd "$(dirname "$0")/.."
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+needed=""
+want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
+for package in cmake ninja-build g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+    python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386; do
+    want "$package"
+done
+if [ -n "$needed" ]; then
+    if ! dpkg --print-foreign-architectures | grep -q i386; then as_root dpkg --add-architecture i386; fi
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $needed
+fi
+
+jobs=$(nproc)
+for preset in debug release; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+ctest --test-dir build/fuzz -R '^fuzz\.' --output-on-failure
+
+cmake --preset win32
+cmake --build --preset win32 -j "$jobs"
+ctest --preset win32 -j "$jobs"
