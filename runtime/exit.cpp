@@ -39,6 +39,8 @@ void reset_exit_handlers() {
         ExitHandler handler = handlers[--handler_count];
         handler();
     }
+    // The stream table's streams would be flushed here; none of them ever
+    // holds data.
     platform::exit_process(status);
 }
 

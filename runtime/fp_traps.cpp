@@ -2,33 +2,54 @@
 
 #include "runtime/run_time_error.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace quorlap::runtime {
+namespace {
+
+// Exception masks cleared, then denormal, underflow and precision masked
+// again with the two reserved bits; precision, rounding and infinity
+// control stay as start-up left them.
+constexpr std::uint16_t keep_controls = 0xFFC0;
+constexpr std::uint16_t masked_kinds = 0x00F2;
+
+struct TrapReport {
+    platform::FpTrapKind kind;
+    std::int32_t number;
+    const char* message;
+};
+
+// Indexed by the kind.
+constexpr TrapReport reports[] = {
+    {platform::FpTrapKind::invalid, 6101, "floating-point error: invalid"},
+    {platform::FpTrapKind::divide_by_zero, 6103, "floating-point error: divide by zero"},
+    {platform::FpTrapKind::overflow, 6104, "floating-point error: overflow"},
+    // Whichever way the register stack was misused.
+    {platform::FpTrapKind::stack_fault, 6110, "floating-point error: stack overflow"},
+};
+
+constexpr bool indexed_by_kind() {
+    for (std::size_t index = 0; index < std::size(reports); ++index) {
+        if (static_cast<std::size_t>(reports[index].kind) != index) return false;
+    }
+    return true;
+}
+static_assert(indexed_by_kind());
+
+} // namespace
 
 void arm_fp_traps() {
     std::uint16_t word = platform::fp_control_word();
-    word = static_cast<std::uint16_t>((word & 0xFFC0) | 0x00F2);
+    word = static_cast<std::uint16_t>((word & keep_controls) | masked_kinds);
     platform::set_fp_control_word(word);
     platform::install_fp_trap_handler(fp_trap_handler);
 }
 
 [[noreturn]] void fp_trap_handler(platform::FpTrapKind kind) {
-    RunTimeError error{6104, StatementKind::MATH, nullptr, "floating-point error: overflow"};
-    switch (kind) {
-    case platform::FpTrapKind::invalid:
-        error = {6101, StatementKind::MATH, nullptr, "floating-point error: invalid"};
-        break;
-    case platform::FpTrapKind::divide_by_zero:
-        error = {6103, StatementKind::MATH, nullptr, "floating-point error: divide by zero"};
-        break;
-    case platform::FpTrapKind::overflow:
-        break;
-    case platform::FpTrapKind::stack_fault:
-        error = {6110, StatementKind::MATH, nullptr, "floating-point error: stack overflow"};
-        break;
-    }
-    report_error(error);
+    const TrapReport& report = reports[static_cast<std::size_t>(kind)];
+    report_error({report.number, StatementKind::MATH, nullptr, report.message});
 }
 
 } // namespace quorlap::runtime

@@ -2,17 +2,35 @@
 
 #include "calculator/quorlap.h"
 #include "platform/platform.h"
+#include "runtime/environment.h"
 #include "runtime/exit.h"
 #include "runtime/runtime_init.h"
+#include "runtime/stream_table.h"
 
 namespace quorlap::runtime {
 
 [[noreturn]] void process_entry() {
     if (!platform::classify_standard_handles()) fatal_startup_error(27);
+
+    // No exit handler exists yet, so this only ends the process; a POSIX
+    // parent sees the status's low byte, 255.
+    const char* command_line = platform::command_line();
+    const char* block = platform::environment_block();
+    if (command_line == nullptr || block == nullptr) exit_program(-1);
+
+    if (!build_argument_list(command_line)) fatal_startup_error(8);
+    if (!build_environment(block)) fatal_startup_error(9);
+    platform::release_environment_block(block);
+
+    // Number conversion needs no set-up of its own: it is integer arithmetic
+    // throughout, so it cannot trap either.
     platform::set_fp_precision_53();
     platform::clear_fp_status();
+
     if (!create_exit_handler_list()) fatal_startup_error(24);
+    if (!create_stream_table()) fatal_startup_error(26);
     runtime_init();
+
     exit_program(calculator::quorlap());
 }
 

@@ -3,6 +3,9 @@
 
 namespace quorlap::runtime {
 
+// Called by the platform's entry point once it has set up what comes first
+// (an exception frame where the platform has one, the platform version, the
+// heap). Never returns.
 [[noreturn]] void process_entry();
 
 } // namespace quorlap::runtime

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <ucontext.h>
 
 namespace quorlap::platform {
@@ -10,8 +11,24 @@ namespace {
 FpTrapHandler trap_handler = nullptr;
 
 constexpr std::uint16_t x87_exception_masks = 0x003F;
-// x87 status word: stack fault and the exception flags.
+constexpr std::uint16_t x87_precision_control = 0x0300;
+constexpr std::uint16_t x87_precision_53 = 0x0200;
+constexpr std::uint16_t x87_rounding_control = 0x0C00;
+constexpr int x87_rounding_shift = 10;
+// x87 status word: set with the invalid flag when the register stack was
+// pushed full or popped empty.
 constexpr std::uint16_t x87_stack_fault = 0x0040;
+
+// MXCSR keeps the same six masks, in the same order, from bit 7, and the
+// rounding control from bit 13.
+constexpr int mxcsr_mask_shift = 7;
+constexpr int mxcsr_rounding_shift = 13;
+constexpr std::uint32_t mxcsr_masks = 0x1F80;
+constexpr std::uint32_t mxcsr_rounding = 0x6000;
+constexpr std::uint32_t mxcsr_flags = 0x003F;
+
+// The processor's vector for x87 errors; SSE errors arrive on another one.
+constexpr long x87_error_trap = 16;
 
 #if defined(__x86_64__) || defined(__i386__)
 std::uint16_t read_x87_control() {
@@ -37,32 +54,50 @@ void load_mxcsr(std::uint32_t value) {
 }
 #endif
 
-FpTrapKind kind_of(const siginfo_t* info, const void* context) {
+// An invalid operation on the x87 may really be a misused register stack;
+// the status word saved with the fault tells them apart.
+bool is_x87_stack_fault(const void* context) {
+    const auto* user = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return user->uc_mcontext.gregs[REG_TRAPNO] == x87_error_trap &&
+           user->uc_mcontext.fpregs != nullptr &&
+           (user->uc_mcontext.fpregs->swd & x87_stack_fault) != 0;
+#elif defined(__i386__)
+    return user->uc_mcontext.gregs[REG_TRAPNO] == x87_error_trap &&
+           user->uc_mcontext.fpregs != nullptr &&
+           (user->uc_mcontext.fpregs->sw & x87_stack_fault) != 0;
+#else
+    (void)user;
+    return false;
+#endif
+}
+
+// Only the three unmasked floating-point exceptions are traps; an integer
+// division fault or a SIGFPE sent by another process is not.
+std::optional<FpTrapKind> trap_kind(const siginfo_t* info, const void* context) {
     switch (info->si_code) {
+    case FPE_FLTINV:
+        return is_x87_stack_fault(context) ? FpTrapKind::stack_fault : FpTrapKind::invalid;
     case FPE_FLTDIV:
-    case FPE_INTDIV:
         return FpTrapKind::divide_by_zero;
     case FPE_FLTOVF:
         return FpTrapKind::overflow;
     default:
-        break;
+        return std::nullopt;
     }
-#if defined(__x86_64__)
-    const auto* user = static_cast<const ucontext_t*>(context);
-    if (user->uc_mcontext.fpregs != nullptr &&
-        (user->uc_mcontext.fpregs->swd & x87_stack_fault) != 0) {
-        return FpTrapKind::stack_fault;
-    }
-#else
-    (void)context;
-#endif
-    return FpTrapKind::invalid;
 }
 
-void on_sigfpe(int, siginfo_t* info, void* context) {
-    // The report does no floating-point arithmetic, so the flags left set
-    // by the fault cannot trap again on the way out.
-    trap_handler(kind_of(info, context));
+void on_sigfpe(int signal_number, siginfo_t* info, void* context) {
+    std::optional<FpTrapKind> kind = trap_kind(info, context);
+    if (kind.has_value() && trap_handler != nullptr) {
+        // The handler runs on a reset unit and the report does no
+        // floating-point arithmetic, so nothing can trap again on the way out.
+        trap_handler(*kind);
+    }
+    // Anything else gets the default action, as if no handler had been
+    // installed: the signal is delivered again once this handler returns.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
 }
 
 } // namespace
@@ -70,7 +105,7 @@ void on_sigfpe(int, siginfo_t* info, void* context) {
 void set_fp_precision_53() {
 #if defined(__x86_64__) || defined(__i386__)
     std::uint16_t word = read_x87_control();
-    word = static_cast<std::uint16_t>((word & ~0x0300u) | 0x0200u);
+    word = static_cast<std::uint16_t>((word & ~x87_precision_control) | x87_precision_53);
     load_x87_control(word);
 #endif
 }
@@ -78,13 +113,13 @@ void set_fp_precision_53() {
 void clear_fp_status() {
 #if defined(__x86_64__) || defined(__i386__)
     // fninit empties the register stack and clears the flags, but also
-    // resets the control word, which must stay as armed.
+    // resets the control word, which must stay as it is.
     std::uint16_t word = read_x87_control();
     __asm__ volatile("fninit" ::: "memory");
     load_x87_control(word);
 #endif
 #if defined(__x86_64__)
-    load_mxcsr(read_mxcsr() & ~0x003Fu);
+    load_mxcsr(read_mxcsr() & ~mxcsr_flags);
 #endif
 }
 
@@ -101,9 +136,14 @@ void set_fp_control_word(std::uint16_t word) {
     load_x87_control(word);
 #endif
 #if defined(__x86_64__)
-    // The formulas run on SSE here: give it the same three traps.
-    std::uint32_t masks = static_cast<std::uint32_t>(word & x87_exception_masks) << 7;
-    load_mxcsr((read_mxcsr() & ~0x1F80u) | masks);
+    // The compiler does this program's arithmetic on SSE here: give it the
+    // x87's traps and rounding too.
+    std::uint32_t masks = static_cast<std::uint32_t>(word & x87_exception_masks)
+                          << mxcsr_mask_shift;
+    std::uint32_t rounding =
+        static_cast<std::uint32_t>((word & x87_rounding_control) >> x87_rounding_shift)
+        << mxcsr_rounding_shift;
+    load_mxcsr((read_mxcsr() & ~(mxcsr_masks | mxcsr_rounding)) | masks | rounding);
 #endif
 }
 

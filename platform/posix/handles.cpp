@@ -7,11 +7,14 @@
 namespace quorlap::platform {
 namespace {
 
-posix::HandleEntry table[3] = {
-    {false, HandleKind::character_device, false},
-    {false, HandleKind::character_device, false},
-    {false, HandleKind::character_device, false},
-};
+constexpr int standard_handles = 3;
+
+// Comes from the heap, like all of the program's storage, so that start-up
+// can fail for want of it.
+posix::HandleEntry* table = nullptr;
+
+// What an unclassified or missing handle counts as.
+posix::HandleEntry unclassified{false, HandleKind::character_device, false};
 
 HandleKind kind_of(const struct stat& status) {
     if (S_ISCHR(status.st_mode)) return HandleKind::character_device;
@@ -22,26 +25,31 @@ HandleKind kind_of(const struct stat& status) {
 } // namespace
 
 posix::HandleEntry& posix::handle_entry(int handle) {
+    if (table == nullptr || handle < 0 || handle >= standard_handles) return unclassified;
     return table[handle];
 }
 
 bool classify_standard_handles() {
     // A reader that goes away must end in a failed write, not in a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    for (int handle = 0; handle < 3; ++handle) {
+    if (table == nullptr) {
+        table = static_cast<posix::HandleEntry*>(
+            allocate(sizeof(posix::HandleEntry) * standard_handles));
+        if (table == nullptr) return false;
+    }
+    for (int handle = 0; handle < standard_handles; ++handle) {
         struct stat status {};
         if (fstat(handle, &status) == 0) {
             table[handle] = {true, kind_of(status), isatty(handle) == 1};
         } else {
-            table[handle] = {false, HandleKind::character_device, false};
+            table[handle] = unclassified;
         }
     }
     return true;
 }
 
 HandleKind handle_kind(int handle) {
-    if (handle < 0 || handle > 2) return HandleKind::character_device;
-    return table[handle].kind;
+    return posix::handle_entry(handle).kind;
 }
 
 } // namespace quorlap::platform

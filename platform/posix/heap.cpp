@@ -1,3 +1,5 @@
+// The program's heap is malloc's: it exists from process start, so start-up
+// has nothing to create.
 #include "platform/platform.h"
 
 #include <cstdlib>

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Cost of whole runs of quorlap against a floor program on the same input.
+
+  run_cost.py whole  --quorlap Q --floor F --peak-rss P [--runs N]
+  run_cost.py growth --quorlap Q --floor R --peak-rss P [--blanks B] [--runs N]
+
+Measures user-space instructions (callgrind, total Ir), wall time of paired
+runs in alternating order (spawn to reaped, medians), user and system CPU
+time, and peak resident set (see peak_rss.c), and prints the ratios.
+Standard output of every measured run goes to /dev/null.
+"""
+import argparse
+import gc
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+DIALOGUE_INPUT = b"5\n10\n10\n20\n30\n\n"
+
+
+def callgrind_ir(program, input_path, scratch, env=None):
+    out = os.path.join(scratch, "callgrind.out")
+    valgrind = shutil.which("valgrind") or "valgrind"
+    with open(input_path, "rb") as stdin:
+        subprocess.run([valgrind, "--tool=callgrind", "--callgrind-out-file=" + out, program],
+                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=env, check=True)
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    raise RuntimeError("no instruction total in " + out)
+
+
+def timed_run(program, input_path):
+    """One run; returns (wall ns, user s, system s, exit status)."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, input_path, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
+    start = time.perf_counter_ns()
+    pid = os.posix_spawn(program, [program], os.environ, file_actions=actions)
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter_ns() - start
+    return wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)
+
+
+def paired_runs(programs, input_path, runs, warmup):
+    """Alternates the order in every pair so that drift hits both alike."""
+    results = [[] for _ in programs]
+    gc.disable()
+    try:
+        for _ in range(warmup):
+            for p in programs:
+                timed_run(p, input_path)
+        for i in range(runs):
+            order = range(len(programs)) if i % 2 == 0 else reversed(range(len(programs)))
+            for k in order:
+                results[k].append(timed_run(programs[k], input_path))
+    finally:
+        gc.enable()
+    for p, rows in zip(programs, results):
+        bad = [r[3] for r in rows if r[3] != 0]
+        if bad:
+            sys.exit("%s exited with status %d" % (p, bad[0]))
+    return results
+
+
+def peak_rss_kb(peak_tool, program, input_path, scratch, runs=5):
+    report = os.path.join(scratch, "peak")
+    peaks = []
+    for _ in range(runs):
+        with open(input_path, "rb") as stdin:
+            subprocess.run([peak_tool, report, program], stdin=stdin,
+                           stdout=subprocess.DEVNULL, check=True)
+        with open(report) as f:
+            peak, status = (int(x) for x in f.read().split())
+        if status != 0:
+            sys.exit("%s exited with status %d" % (program, status))
+        peaks.append(peak)
+    return max(peaks)
+
+
+def output_of(program, input_path, scratch):
+    out = os.path.join(scratch, "stdout")
+    with open(input_path, "rb") as stdin, open(out, "wb") as stdout:
+        status = subprocess.run([program], stdin=stdin, stdout=stdout).returncode
+    with open(out, "rb") as f:
+        return f.read(), status
+
+
+def ratio_row(name, ours, floor, unit, goal, fmt="{:,.0f}"):
+    ratio = ours / floor if floor > 0 else None
+    verdict = ""
+    if goal is not None and ratio is not None:
+        verdict = "goal <= %.1fx: %s" % (goal, "met" if ratio <= goal else "MISSED")
+    shown = "%8.2fx" % ratio if ratio is not None else "%9s" % "-"
+    print("%-24s %16s %16s %s  %s" % (name + " (" + unit + ")", fmt.format(ours),
+                                      fmt.format(floor), shown, verdict))
+
+
+def measure(args, input_path, scratch, goals):
+    programs = [args.quorlap, args.floor]
+    label = os.path.basename(args.floor)
+    print("%-24s %16s %16s %9s" % ("", "quorlap", label, "ratio"))
+    if not args.no_callgrind:
+        # The C library's start-up scans the environment, and so does the
+        # run-time's copy of it: both programs' counts grow with its size.
+        ir = [callgrind_ir(p, input_path, scratch) for p in programs]
+        ratio_row("instructions", ir[0], ir[1], "Ir", goals.get("ir"))
+        if args.empty_env_too:
+            ir = [callgrind_ir(p, input_path, scratch, env={}) for p in programs]
+            ratio_row("  empty environment", ir[0], ir[1], "Ir", goals.get("ir"))
+    runs = paired_runs(programs, input_path, args.runs, args.warmup)
+    wall = [statistics.median(r[0] for r in rows) / 1000 for rows in runs]
+    user = [statistics.median(r[1] for r in rows) * 1e6 for rows in runs]
+    system = [statistics.median(r[2] for r in rows) * 1e6 for rows in runs]
+    ratio_row("wall, median", wall[0], wall[1], "us", goals.get("wall"), "{:,.1f}")
+    ratio_row("user CPU, median", user[0], user[1], "us", None)
+    ratio_row("system CPU, median", system[0], system[1], "us", None)
+    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in programs]
+    ratio_row("peak RSS", rss[0], rss[1], "kB", goals.get("rss"))
+    print("(%d environment variables; %d paired runs after %d warm-up pairs)" %
+          (len(os.environ), args.runs, args.warmup))
+
+
+def whole(args, scratch):
+    input_path = os.path.join(scratch, "input")
+    with open(input_path, "wb") as f:
+        f.write(DIALOGUE_INPUT)
+    ours, our_status = output_of(args.quorlap, input_path, scratch)
+    floor, _ = output_of(args.floor, input_path, scratch)
+    same = "identical" if ours == floor else "DIFFERENT"
+    print("transcript: quorlap %d bytes (exit %d), floor %d bytes: %s" %
+          (len(ours), our_status, len(floor), same))
+    args.empty_env_too = True
+    measure(args, input_path, scratch, {"ir": 2.0, "wall": 1.2, "rss": 1.2})
+
+
+def growth(args, scratch):
+    input_path = os.path.join(scratch, "input")
+    with open(input_path, "wb") as f:
+        f.write(b"5")
+        chunk = b" " * (1 << 20)
+        left = args.blanks
+        while left > 0:
+            f.write(chunk[:min(left, len(chunk))])
+            left -= len(chunk)
+        f.write(b"\n" + DIALOGUE_INPUT[2:])
+    size = os.path.getsize(input_path)
+    print("input: %d bytes, %d reads of 132 bytes" % (size, (size + 131) // 132))
+    args.empty_env_too = False
+    measure(args, input_path, scratch, {"wall": 1.2})
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("mode", choices=["whole", "growth"])
+    parser.add_argument("--quorlap", required=True)
+    parser.add_argument("--floor", required=True)
+    parser.add_argument("--peak-rss", required=True)
+    parser.add_argument("--runs", type=int, default=200)
+    parser.add_argument("--warmup", type=int, default=10)
+    parser.add_argument("--blanks", type=int, default=100_000_000)
+    parser.add_argument("--no-callgrind", action="store_true")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="quorlap-cost-") as scratch:
+        (whole if args.mode == "whole" else growth)(args, scratch)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,23 @@
+# 32-bit Windows console program, cross-built with mingw-w64 (posix thread
+# model, for std::thread in the tests) and run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(QUORLAP_MINGW_PREFIX i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${QUORLAP_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QUORLAP_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${QUORLAP_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QUORLAP_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# No DLLs beside the programs: Wine finds nothing of the compiler's.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Every program run at build or test time (test discovery included) goes
+# through Wine, quietly, with its prefix in the build folder.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix)

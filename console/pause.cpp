@@ -1,0 +1,88 @@
+#include "console/pause.h"
+
+#include "console/console_unit.h"
+#include "console/line_control.h"
+#include "console/record_reader.h"
+#include "platform/platform.h"
+#include "runtime/environment.h"
+#include "runtime/run_time_error.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorlap::console {
+namespace {
+
+constexpr std::string_view prompt =
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+static_assert(prompt.size() == 67);
+
+constexpr int line_capacity = 128;
+
+void write_text(const char* text, std::size_t length) {
+    platform::write_bytes(platform::standard_output, text, length);
+}
+
+// At a console the line is one read of the handle, the last two bytes being
+// its CR LF. Whatever does not fit stays unread, and the unit's record
+// buffer is not involved.
+int read_typed_line(char* text) {
+    platform::ReadResult result =
+        platform::read_bytes(platform::standard_input, text, line_capacity);
+    if (result.outcome != platform::ReadOutcome::data || result.count < 2) return 0;
+    return static_cast<int>(result.count) - 2;
+}
+
+// Redirected, the line comes out of the unit's records, so lines already
+// buffered by the read statements are used first; end of input is an error
+// raised by the refill.
+int read_redirected_line(char* text) {
+    ConsoleUnit& unit = input_unit();
+    int length = 0;
+    for (;;) {
+        int c = next_char(unit);
+        if (c == '\n') break;
+        if (c == '\r') {
+            next_char(unit); // the LF of a CR LF pair, or whatever stands there
+            break;
+        }
+        if (length < line_capacity) text[length++] = static_cast<char>(c);
+    }
+    return length;
+}
+
+int trimmed_length(const char* text, int length) {
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
+    return length;
+}
+
+} // namespace
+
+void pause(int message_length, const char* message) {
+    // shutdown still owes the line end after the prompt, so line_open stays.
+    ConsoleUnit& output =
+        console_units.output != nullptr ? *console_units.output : *console_units.console;
+    if (output.line_open) write_control_prefix(output, ' ');
+
+    if (message == nullptr) {
+        write_text(prompt.data(), prompt.size());
+    } else {
+        if (message_length > 0) write_text(message, static_cast<std::size_t>(message_length));
+        write_text("\r\n", 2);
+    }
+
+    // An error while the line is read names the console unit but keeps the
+    // kind of the last statement.
+    runtime::current_unit_name = console_units.console->name;
+
+    char text[line_capacity + 1];
+    int length = platform::is_character_device(platform::standard_input)
+                     ? read_typed_line(text)
+                     : read_redirected_line(text);
+    length = trimmed_length(text, length);
+    if (length < 2) return;
+    text[length] = '\0';
+    platform::run_command(text, runtime::environment());
+}
+
+} // namespace quorlap::console

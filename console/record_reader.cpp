@@ -1,0 +1,84 @@
+#include "console/record_reader.h"
+
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+namespace quorlap::console {
+namespace {
+
+constexpr char line_feed = 0x0A;
+constexpr char end_of_file_mark = 0x1A; // Ctrl-Z
+
+// Asked afresh each time: nothing caches the handle's kind.
+bool interactive() {
+    return platform::is_character_device(platform::standard_input);
+}
+
+// The pause reads through here too and reports with the kind of the last
+// statement, so the kind is not fixed to READ.
+[[noreturn]] void fail(int number) {
+    runtime::raise_error(number, runtime::current_statement_kind);
+}
+
+} // namespace
+
+ConsoleUnit& input_unit() {
+    ConsoleUnit& unit = *console_units.console;
+    unit.handle = platform::standard_input;
+    return unit;
+}
+
+int next_char(ConsoleUnit& unit) {
+    if (unit.pos > unit.last) return fill_record(unit);
+    return static_cast<unsigned char>(unit.record[unit.pos++]);
+}
+
+void push_back(ConsoleUnit& unit) {
+    --unit.pos;
+}
+
+int fill_record(ConsoleUnit& unit) {
+    platform::ReadResult read =
+        platform::read_bytes(platform::standard_input, unit.record, RECORD_SIZE);
+    int n = static_cast<int>(read.count);
+    unit.pos = 0;
+    unit.last = n - 1;
+    if (read.outcome == platform::ReadOutcome::failure) {
+        unit.last = -1;
+        fail(6500);
+    }
+    if (n == 0) {
+        unit.end_of_file = true;
+        fail(6501);
+    }
+    char* record = unit.record;
+    // A short read is a whole record, even without its line end.
+    if (n < RECORD_SIZE && record[n - 1] != line_feed) {
+        record[n] = line_feed;
+        unit.last = n;
+    }
+    // A console line that fills the buffer has lost its line end.
+    if (n == RECORD_SIZE && record[n - 1] != line_feed && interactive()) fail(6407);
+    // Ctrl-Z as the last character before the line end marks end of input.
+    if (n > 2 && record[n - 3] == end_of_file_mark) {
+        unit.end_of_file = true;
+        fail(6501);
+    }
+    unit.pos = 1;
+    return static_cast<unsigned char>(record[0]);
+}
+
+void end_record(ConsoleUnit& unit) {
+    if (interactive()) {
+        // Nothing of the record taken yet and nothing read: the statement
+        // still consumes one line.
+        if (unit.pos == 0 && unit.last < 0) fill_record(unit);
+        unit.last = -1;
+        unit.pos = 0;
+    } else {
+        while (next_char(unit) != line_feed) {}
+    }
+    unit.line_open = false;
+}
+
+} // namespace quorlap::console

@@ -1,0 +1,183 @@
+#include "console/value_scanner.h"
+
+#include "console/record_reader.h"
+#include "console/store_single.h"
+#include "runtime/run_time_error.h"
+
+namespace quorlap::console {
+namespace {
+
+ListState state;
+
+constexpr int carriage_return = 0x0D;
+constexpr int line_feed = 0x0A;
+// A quoted value keeps at most as many characters as the element has bytes.
+constexpr int element_size = sizeof(float);
+
+[[noreturn]] void fail(int number) {
+    runtime::raise_error(number, runtime::StatementKind::READ);
+}
+
+bool is_record_end(int c) {
+    return c == carriage_return || c == line_feed;
+}
+
+void append(ListState& s, char c) {
+    if (s.text_len < value_text_size) {
+        s.value_text[s.text_len++] = c;
+        return;
+    }
+    if (!s.long_text) {
+        s.long_text = true;
+        s.condensed = CondensedNumber{};
+        s.long_count = RepeatCountReader{};
+        for (char kept : s.value_text) {
+            s.condensed.add(kept);
+            s.long_count.add(kept);
+        }
+    }
+    s.condensed.add(c);
+    s.long_count.add(c);
+}
+
+void start_repeat(ListState& s) {
+    if (s.repeat_left != 0) fail(6503);
+    std::int32_t count = 0;
+    if (s.long_text) {
+        if (s.long_count.error() != 0) fail(s.long_count.error());
+        count = s.long_count.value();
+    } else {
+        count = read_integer(s.value_text, s.text_len);
+    }
+    if (count < 1) fail(6502);
+    s.repeat_left = count - 1;
+    s.text_len = 0;
+    s.long_text = false;
+}
+
+// After the closing mark of a quoted value: a doubled mark stands for one
+// mark, anything else ends the value. Returns 0 to go on, else the
+// terminator.
+char after_quote_mark(ConsoleUnit& unit, ListState& s) {
+    int c = next_char(unit);
+    if (c == s.quote_mark) {
+        if (s.text_len < element_size) s.value_text[s.text_len++] = s.quote_mark;
+        return 0;
+    }
+    if (is_record_end(c)) {
+        // Left for the statement end or the next value to pass over.
+        push_back(unit);
+        return ' ';
+    }
+    return c == '\t' ? ' ' : static_cast<char>(c);
+}
+
+// Takes the value's characters into value_text; returns its terminator.
+char scan_text(ConsoleUnit& unit, ListState& s) {
+    for (;;) {
+        int c = next_char(unit);
+        bool record_end = false;
+        if (is_record_end(c)) {
+            push_back(unit);
+            end_record(unit);
+            // A quoted value goes on with the first character of the next
+            // record; the record end adds nothing to it.
+            if (s.form == ValueForm::quoted) continue;
+            c = ' ';
+            record_end = true;
+        }
+        if (s.form == ValueForm::quoted) {
+            if (c != s.quote_mark) {
+                if (s.text_len < element_size) s.value_text[s.text_len++] = static_cast<char>(c);
+                continue;
+            }
+            char terminator = after_quote_mark(unit, s);
+            if (terminator != 0) return terminator;
+            continue;
+        }
+        switch (c) {
+        case ' ':
+        case '\t':
+            // Leading blanks and empty lines are passed over, except right
+            // after "r*", where a blank ends a null value.
+            if (s.text_len == 0 && s.repeat_left == 0) continue;
+            if (s.form == ValueForm::parenthesised) continue;
+            // Also true for "r*" at the end of its record: that record is
+            // over, and the statement end must not take another one.
+            if (record_end) s.record_end_consumed = true;
+            return ' ';
+        case '(':
+            if (s.text_len != 0) break;
+            s.form = ValueForm::parenthesised;
+            continue;
+        case ')':
+            if (s.form != ValueForm::parenthesised) break;
+            return ' ';
+        case '\'':
+        case '"':
+            if (s.text_len != 0) break;
+            s.form = ValueForm::quoted;
+            s.quote_mark = static_cast<char>(c);
+            s.separator = static_cast<char>(c);
+            continue;
+        case '*':
+            start_repeat(s);
+            continue;
+        case ',':
+            // One comma among the blanks after a value is part of its
+            // separator, not a null value.
+            if (s.text_len == 0 && s.separator == ' ' && s.repeat_left == 0) {
+                s.separator = ',';
+                continue;
+            }
+            if (s.form != ValueForm::parenthesised) return ',';
+            s.comma_pos = s.text_len;
+            break;
+        case '/':
+            return '/';
+        default:
+            break;
+        }
+        append(s, static_cast<char>(c));
+    }
+}
+
+void convert(const ListState& s, float* element) {
+    if (s.form != ValueForm::plain) fail(6504);
+    if (s.long_text) {
+        char text[condensed_text_max];
+        store_single(text, s.condensed.compose(text), element);
+    } else {
+        store_single(s.value_text, s.text_len, element);
+    }
+}
+
+} // namespace
+
+ListState& list_state() {
+    return state;
+}
+
+void start_list() {
+    state.separator = ',';
+    state.repeat_left = 0;
+    state.record_end_consumed = false;
+}
+
+void scan_value(ConsoleUnit& unit, float* element) {
+    ListState& s = state;
+    if (s.repeat_left > 0) {
+        --s.repeat_left;
+        if (s.text_len > 0) convert(s, element);
+        return;
+    }
+    s.text_len = 0;
+    s.long_text = false;
+    s.form = ValueForm::plain;
+    s.comma_pos = -1;
+    s.record_end_consumed = false;
+    s.separator = scan_text(unit, s);
+    if (s.text_len > 0) convert(s, element);
+}
+
+} // namespace quorlap::console

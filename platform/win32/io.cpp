@@ -1,0 +1,61 @@
+#include "platform/win32/win32.h"
+
+namespace quorlap::platform {
+namespace {
+
+// ReadFile and WriteFile take a DWORD count; larger requests go in pieces.
+constexpr std::size_t largest_transfer = 0x40000000;
+
+DWORD piece(std::size_t count) {
+    return static_cast<DWORD>(count < largest_transfer ? count : largest_transfer);
+}
+
+// A pipe whose other end has gone: Windows and Wine name it differently.
+bool pipe_gone(DWORD error) {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+           error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+} // namespace
+
+WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
+    HANDLE native = win32::native_handle(handle);
+    if (native == nullptr) return {0, WriteOutcome::unreported_failure};
+    const auto* next = static_cast<const char*>(bytes);
+    std::size_t transferred = 0;
+    while (transferred < count) {
+        DWORD put = 0;
+        if (WriteFile(native, next + transferred, piece(count - transferred), &put, nullptr)) {
+            if (put == 0) return {transferred, WriteOutcome::device_full};
+            transferred += put;
+            continue;
+        }
+        // Part of a failed request may still have gone out.
+        transferred += put;
+        switch (GetLastError()) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return {transferred, WriteOutcome::device_full};
+        case ERROR_ACCESS_DENIED:
+        case ERROR_LOCK_VIOLATION:
+            return {transferred, WriteOutcome::access_denied};
+        default:
+            return {transferred, WriteOutcome::unreported_failure};
+        }
+    }
+    return {transferred, WriteOutcome::written};
+}
+
+ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
+    if (capacity == 0) return {0, ReadOutcome::data};
+    HANDLE native = win32::native_handle(handle);
+    if (native == nullptr) return {0, ReadOutcome::failure};
+    DWORD got = 0;
+    if (!ReadFile(native, buffer, piece(capacity), &got, nullptr)) {
+        return {0, pipe_gone(GetLastError()) ? ReadOutcome::end_of_input : ReadOutcome::failure};
+    }
+    if (got == 0) return {0, ReadOutcome::end_of_input};
+    return {got, ReadOutcome::data};
+}
+
+} // namespace quorlap::platform

@@ -1,0 +1,25 @@
+// What the Windows platform files share among themselves; nothing outside
+// platform/win32/ includes this.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <windows.h>
+
+namespace quorlap::platform::win32 {
+
+// The platform handle behind a standard handle number, or nullptr when the
+// handle table holds none.
+HANDLE native_handle(int handle);
+
+// The first things the process entry does: the platform version, the heap,
+// the frame that takes exceptions nothing else handles.
+void record_platform_version();
+bool create_heap();
+void install_exception_frame();
+
+// The control word the traps were armed with, for resetting the unit before
+// the trap handler runs.
+std::uint16_t armed_control_word();
+
+} // namespace quorlap::platform::win32

@@ -1,0 +1,329 @@
+"""The read side at an interactive terminal: the program runs on a
+pseudo-terminal, the test types each answer once the program waits for it.
+
+    pty_tests.py CASE -- COMMAND [ARG...]
+    pty_tests.py --list
+
+The terminal's output processing is off (no LF to CR LF of its own) and so
+is its echo, so what the master reads is exactly what the program wrote.
+Standard error goes to a pipe of its own.
+"""
+
+import difflib
+import errno
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from cases import ANSWERS_5, RUN_5, SHOWN_BEFORE_READ  # noqa: E402
+from dialogue import CRLF, completed_stdout, end_of_file, ended_stdout, report  # noqa: E402
+
+WAIT = 30.0  # seconds for output that must come
+QUIET = 0.5  # seconds during which output that must not come is watched for
+TYPED_5 = [b"5\n", b"10\n", b"10\n", b"20\n", b"30\n"]
+
+
+class Failure(Exception):
+    pass
+
+
+def lines(data):
+    pieces = data.split(b"\n")
+    return [repr(p + b"\n") for p in pieces[:-1]] + ([repr(pieces[-1])] if pieces[-1] else [])
+
+
+def diff(expected, actual):
+    return "\n".join(difflib.unified_diff(lines(expected), lines(actual), "expected", "actual", lineterm="", n=2))
+
+
+class Session:
+    """The program with standard input and/or output on a fresh terminal.
+
+    stdin: "terminal", or bytes for a regular file; stdout: "terminal" or
+    "pipe"."""
+
+    def __init__(self, command, stdin="terminal", stdout="terminal"):
+        self.master, slave = pty.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.OPOST
+        # Line editing stays (a line arrives when Enter is typed); echo and
+        # the signal keys go, so that Ctrl-Z is an ordinary byte.
+        attrs[3] &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
+        attrs[3] |= termios.ICANON
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+
+        self.scratch = tempfile.TemporaryDirectory()
+        if stdin == "terminal":
+            stdin_file = slave
+        else:
+            path = os.path.join(self.scratch.name, "stdin")
+            with open(path, "wb") as f:
+                f.write(stdin)
+            stdin_file = open(path, "rb")
+        env = dict(os.environ)
+        env.setdefault("WINEDEBUG", "-all")
+        self.process = subprocess.Popen(
+            command,
+            stdin=stdin_file,
+            stdout=slave if stdout == "terminal" else subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            env=env,
+            cwd=self.scratch.name,
+            start_new_session=True,
+        )
+        os.close(slave)
+        if stdin_file is not slave:
+            stdin_file.close()
+        self.out_fd = self.master if stdout == "terminal" else self.process.stdout.fileno()
+        self.output = b""
+        self.eof = False
+
+    def _read(self, timeout):
+        """Appends what arrives within timeout; False when nothing did."""
+        if self.eof:
+            return False
+        ready, _, _ = select.select([self.out_fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            chunk = os.read(self.out_fd, 4096)
+        except OSError as e:  # the terminal's other side is closed
+            if e.errno != errno.EIO:
+                raise
+            chunk = b""
+        if not chunk:
+            self.eof = True
+            return False
+        self.output += chunk
+        return True
+
+    def wait_for(self, expected):
+        """Waits until standard output so far is exactly `expected`."""
+        deadline = time.monotonic() + WAIT
+        while len(self.output) < len(expected) and time.monotonic() < deadline and not self.eof:
+            self._read(deadline - time.monotonic())
+        if self.output != expected:
+            raise Failure("standard output, while the program should wait for input:\n"
+                          + diff(expected, self.output))
+        self.nothing_more()
+
+    def nothing_more(self):
+        """Nothing further is written for a while, and the program runs on."""
+        before = len(self.output)
+        self._read(QUIET)
+        if len(self.output) != before:
+            raise Failure(f"output while the program should wait: {self.output[before:]!r}")
+        if self.eof or self.process.poll() is not None:
+            raise Failure("the program ended instead of waiting for input:\n" + diff(b"", self.output))
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def finish(self, stdout, stderr, status):
+        try:
+            self.process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("the program did not end:\n" + diff(stdout, self.output))
+        while self._read(WAIT):
+            pass
+        err = self.process.stderr.read()
+        problems = []
+        if self.output != stdout:
+            problems.append("standard output:\n" + diff(stdout, self.output))
+        if err != stderr:
+            problems.append("standard error:\n" + diff(stderr, err))
+        if self.process.returncode != status:
+            problems.append(f"exit status {self.process.returncode}, expected {status}")
+        if problems:
+            raise Failure("\n".join(problems))
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for stream in (self.process.stdout, self.process.stderr):
+            if stream:
+                stream.close()
+        os.close(self.master)
+        self.scratch.cleanup()
+
+
+CASES = {}
+
+
+def terminal_case(name):
+    def register(function):
+        CASES[name] = function
+        return function
+
+    return register
+
+
+def waiting_at(read):
+    """Standard output on a shared terminal while read `read` (1..5) waits:
+    the prompt's line already ended by the read statement."""
+    return ended_stdout(RUN_5[: SHOWN_BEFORE_READ[read - 1]], fails_at_read=read)
+
+
+AT_PAUSE = completed_stdout(RUN_5)[: -len(CRLF)]  # all but shutdown's line end
+F6407 = report("F6407", "READ(CON)", "terminal buffer overflow")
+
+
+def answer(session, typed=TYPED_5, first=1):
+    for read in range(first, 6):
+        session.wait_for(waiting_at(read))
+        session.type(typed[read - 1])
+    session.wait_for(AT_PAUSE)
+
+
+def run(command, steps, stdout, stderr=b"", status=0, **where):
+    session = Session(command, **where)
+    try:
+        steps(session)
+        session.finish(stdout, stderr, status)
+    finally:
+        session.close()
+
+
+@terminal_case("line_end_before_each_read")
+def line_end_before_each_read(command):
+    # Each answer is typed only once its prompt's line has been ended.
+    def steps(s):
+        answer(s)
+        s.type(b"\n")
+
+    run(command, steps, completed_stdout(RUN_5))
+
+
+@terminal_case("typed_ahead")
+def typed_ahead(command):
+    # Every read statement takes one whole line, however many are waiting.
+    def steps(s):
+        s.wait_for(waiting_at(1))
+        s.type(b"".join(TYPED_5) + b"\n")
+
+    run(command, steps, completed_stdout(RUN_5))
+
+
+@terminal_case("empty_lines_skipped")
+def empty_lines_skipped(command):
+    def steps(s):
+        s.wait_for(waiting_at(1))
+        for line in (b"\n", b"  \t\n"):
+            s.type(line)
+            s.nothing_more()
+        s.type(b"5\n")
+        answer(s, first=2)
+        s.type(b"\n")
+
+    run(command, steps, completed_stdout(RUN_5))
+
+
+@terminal_case("line_of_130_characters")
+def line_of_130_characters(command):
+    def steps(s):
+        answer(s, [b" " * 129 + b"5\n"] + TYPED_5[1:])
+        s.type(b"\n")
+
+    run(command, steps, completed_stdout(RUN_5))
+
+
+@terminal_case("line_of_131_characters")
+def line_of_131_characters(command):
+    # The read's line end and then shutdown's: two after the prompt.
+    for read in (1, 3):
+        def steps(s):
+            answer_until(s, read)
+            s.type(b" " * 130 + b"5\n")
+
+        run(command, steps, waiting_at(read) + CRLF, F6407, 1)
+
+
+def answer_until(session, read):
+    """Answers the reads before `read` and waits at that one."""
+    for earlier in range(1, read):
+        session.wait_for(waiting_at(earlier))
+        session.type(TYPED_5[earlier - 1])
+    session.wait_for(waiting_at(read))
+
+
+@terminal_case("ctrl_d_ends_input")
+def ctrl_d_ends_input(command):
+    for read in (1, 5):
+        def steps(s):
+            answer_until(s, read)
+            s.type(b"\x04")
+
+        run(command, steps, waiting_at(read) + CRLF, end_of_file(), 1)
+
+
+@terminal_case("ctrl_z_line_ends_input")
+def ctrl_z_line_ends_input(command):
+    # A line whose last character is Ctrl-Z; what comes before it is lost.
+    for line in (b"\x1a\n", b"5\x1a\n"):
+        def steps(s):
+            answer_until(s, 1)
+            s.type(line)
+
+        run(command, steps, waiting_at(1) + CRLF, end_of_file(), 1)
+
+
+@terminal_case("pause_at_terminal")
+def pause_at_terminal(command):
+    # Enter, one character, Ctrl-Z, end of input: nothing is run and nothing
+    # is reported at the terminal.
+    for line in (b"\n", b"x\n", b"\x1a\n", b"\x04"):
+        def steps(s):
+            answer(s)
+            s.type(line)
+
+        run(command, steps, completed_stdout(RUN_5))
+
+
+@terminal_case("output_redirected")
+def output_redirected(command):
+    # A separate output unit: the read writes no line end, the next record
+    # brings it.
+    def steps(s):
+        for read in range(1, 6):
+            s.wait_for(waiting_at(read)[: -len(CRLF)])
+            s.type(TYPED_5[read - 1])
+        s.wait_for(AT_PAUSE)
+        s.type(b"\n")
+
+    run(command, steps, completed_stdout(RUN_5), stdout="pipe")
+
+
+@terminal_case("input_redirected")
+def input_redirected(command):
+    run(command, lambda s: None, completed_stdout(RUN_5), stdin=ANSWERS_5 + b"\n")
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(argv) < 4 or argv[2] != "--" or argv[1] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    command = [os.path.abspath(arg) if os.sep in arg and os.path.exists(arg) else arg for arg in argv[3:]]
+    try:
+        CASES[argv[1]](command)
+    except Failure as failure:
+        print(f"{argv[1]}: {failure}")
+        return 1
+    print(f"{argv[1]}: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,134 @@
+// The program's own start-up with a stand-in for the calculator: it runs
+// under the floating-point state that the calculator gets and does the one
+// thing its argument names.
+//
+//   words         prints the x87 control word and MXCSR as the program sees them
+//   overflow      a formula result too large for binary32, then its write statement
+//   invalid       0/0 in binary64
+//   divide        1/0 in binary64
+//   x87-overflow  an x87 store of a value too large for binary32
+//   stack-fault   nine pushes onto the x87 register stack
+//   masked        underflow, denormal operands and inexact results, on SSE and x87
+//   integer-divide  an integer division by zero, which is no floating-point trap
+#include "calculator/constants.h"
+#include "calculator/quorlap.h"
+#include "calculator/quorlap_mod.h"
+#include "console/write_statement.h"
+#include "platform/platform.h"
+#include "runtime/environment.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace quorlap::calculator {
+namespace {
+
+void show(std::string_view text) {
+    console::write_begin(console::default_output_unit);
+    console::write_character(text.data(), static_cast<int>(text.size()));
+    console::write_end();
+}
+
+void show_value(std::string_view label, float value) {
+    console::write_begin(console::default_output_unit);
+    console::write_character(label.data(), static_cast<int>(label.size()));
+    console::write_single(value);
+    console::write_end();
+}
+
+void print_hex(const char* label, std::uint64_t value, int digits) {
+    char text[32];
+    std::size_t length = std::strlen(label);
+    std::memcpy(text, label, length);
+    for (int digit = digits - 1; digit >= 0; --digit) {
+        text[length++] = "0123456789ABCDEF"[(value >> (4 * digit)) & 0xF];
+    }
+    text[length++] = '\n';
+    platform::write_bytes(platform::standard_output, text, length);
+}
+
+// Kept out of the compiler's sight, so that nothing is folded away.
+volatile double zero = 0.0;
+volatile double one = 1.0;
+volatile float tiny = 1.0e-30f;
+
+void overflow() {
+    show("before");
+    float radius = 1.0e20f;
+    float pi = pi_value;
+    float area = 0;
+    base_area(radius, pi, area);
+    show_value("Base area=", area);
+}
+
+void x87_overflow() {
+    long double big = 1.0e4000L;
+    float narrowed = 0;
+    // The x87 reports the failed store at its next instruction: the fwait.
+    __asm__ volatile("fldt %1\n\tfstps %0\n\tfwait" : "=m"(narrowed) : "m"(big));
+    show_value("narrowed=", narrowed);
+}
+
+void stack_fault() {
+    // The register stack holds eight values; the ninth push misuses it.
+    __asm__ volatile("fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
+                     "fld1\n\tfwait\n\t"
+                     "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\t"
+                     "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)" ::
+                         : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    show("no trap");
+}
+
+// Prints the bit patterns of the default results.
+void masked() {
+    float square = tiny * tiny;                             // underflows to zero
+    double denormal = static_cast<double>(tiny) * 1.0e-290; // a subnormal binary64
+    double halved = denormal * 0.5;                         // from a denormal operand
+    float third = static_cast<float>(one / 3.0);            // inexact
+    long double wide_tiny = 1.0e-50L;
+    float x87_narrowed = 1;
+    __asm__ volatile("fldt %1\n\tfstps %0\n\tfwait" : "=m"(x87_narrowed) : "m"(wide_tiny));
+    print_hex("square ", std::bit_cast<std::uint32_t>(square), 8);
+    print_hex("halved ", std::bit_cast<std::uint64_t>(halved), 16);
+    print_hex("third ", std::bit_cast<std::uint32_t>(third), 8);
+    print_hex("x87 ", std::bit_cast<std::uint32_t>(x87_narrowed), 8);
+}
+
+void integer_divide() {
+    int quotient = 7;
+    int divisor = 0;
+    __asm__ volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(divisor) : "edx");
+    show("no trap");
+}
+
+} // namespace
+
+int quorlap() {
+    const char* mode = runtime::argument_count() > 1 ? runtime::argument_list()[1] : "";
+    std::string_view what = mode;
+    if (what == "words") {
+        print_hex("x87 ", platform::fp_control_word(), 4);
+        print_hex("mxcsr ", platform::sse_control_status(), 8);
+    } else if (what == "overflow") {
+        overflow();
+    } else if (what == "invalid") {
+        show_value("invalid=", static_cast<float>(zero / zero));
+    } else if (what == "divide") {
+        show_value("divide=", static_cast<float>(one / zero));
+    } else if (what == "x87-overflow") {
+        x87_overflow();
+    } else if (what == "stack-fault") {
+        stack_fault();
+    } else if (what == "masked") {
+        masked();
+    } else if (what == "integer-divide") {
+        integer_divide();
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace quorlap::calculator

@@ -1,0 +1,166 @@
+// run_command against real processes: which interpreter starts, with which
+// arguments and environment, and that the caller waits for it.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorlap::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("quorlap-command-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Runs with the process's current directory elsewhere, restored afterwards.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) {
+        fs::current_path(path);
+    }
+    ~CurrentDirectory() { fs::current_path(saved_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    fs::path saved_;
+};
+
+void write_file(const std::string& path, const std::string& contents, bool executable) {
+    std::ofstream(path, std::ios::binary) << contents;
+    fs::perms perms = fs::perms::owner_read | fs::perms::owner_write;
+    if (executable) perms |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(path, perms);
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// An interpreter that runs nothing: it records its arguments, NUL-separated.
+void write_recorder(const std::string& path, const std::string& record, bool executable = true) {
+    write_file(path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record + "'\nexit 3\n", executable);
+}
+
+void run(const std::string& text, const std::vector<std::string>& variables) {
+    std::vector<const char*> environment;
+    for (const std::string& variable : variables) environment.push_back(variable.c_str());
+    environment.push_back(nullptr);
+    run_command(text.c_str(), environment.data());
+}
+
+const std::string path_variable = "PATH=/usr/bin:/bin";
+
+TEST(RunCommand, TheShellNamedInTheEnvironmentGetsDashCAndTheText) {
+    ScratchDirectory scratch;
+    write_recorder(scratch / "recorder", scratch / "args");
+    for (const std::string& text : {"dir"s, " x"s, "echo \"a  b\" | tr a b; exit 4"s}) {
+        SCOPED_TRACE(text);
+        fs::remove(scratch / "args");
+        run(text, {path_variable, "SHELL=" + scratch / "recorder"});
+        EXPECT_EQ(read_file(scratch / "args"), "-c\0"s + text + "\0"s);
+    }
+}
+
+TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSearched) {
+    ScratchDirectory scratch;
+    // Programs planted in the current directory under the names that a
+    // search of it would find; none of them may run.
+    for (const std::string& name : {"sh"s, "recorder"s}) {
+        write_file(scratch / name, "#!/bin/sh\necho planted > '" + scratch / "planted" + "'\n",
+                   true);
+    }
+    write_recorder(scratch / "not-executable", scratch / "args", false);
+    CurrentDirectory inside(scratch.path());
+
+    const std::vector<std::string> shells = {
+        "",                                // unset
+        "SHELL=",                          // empty
+        "SHELL=" + scratch / "missing",    // no such file
+        "SHELL=" + scratch / "missing/sh", // no such directory
+        "SHELL=" + scratch / "not-executable",
+        "SHELL=" + scratch.path().string(), // a directory
+        "SHELL=sh",
+        "SHELL=recorder",
+        "SHELL=./sh",
+    };
+    for (const std::string& shell : shells) {
+        SCOPED_TRACE(shell);
+        fs::remove(scratch / "marker");
+        std::vector<std::string> variables = {"PATH=.:/usr/bin:/bin"};
+        if (!shell.empty()) variables.push_back(shell);
+        run("echo ran > '" + scratch / "marker" + "'", variables);
+        EXPECT_EQ(read_file(scratch / "marker"), "ran\n");
+        EXPECT_FALSE(fs::exists(scratch / "planted"));
+        EXPECT_FALSE(fs::exists(scratch / "args"));
+    }
+}
+
+TEST(RunCommand, AShellThatStartsIsNotRetriedWhateverItsStatus) {
+    ScratchDirectory scratch;
+    write_recorder(scratch / "recorder", scratch / "args"); // exits 3
+    run("echo ran > '" + scratch / "marker" + "'", {"SHELL=" + scratch / "recorder"});
+    EXPECT_TRUE(fs::exists(scratch / "args"));
+    EXPECT_FALSE(fs::exists(scratch / "marker"));
+}
+
+TEST(RunCommand, WaitsForTheCommandAndIgnoresItsStatus) {
+    ScratchDirectory scratch;
+    const std::string marker = scratch / "marker";
+    run("sleep 0.3; echo done > '" + marker + "'; exit 7", {path_variable});
+    EXPECT_EQ(read_file(marker), "done\n");
+    run("echo again >> '" + marker + "'; kill -9 $$", {path_variable});
+    EXPECT_EQ(read_file(marker), "done\nagain\n");
+}
+
+TEST(RunCommand, TheCommandGetsTheGivenEnvironmentOnly) {
+    ScratchDirectory scratch;
+    // HOME is in the test's own environment in any ordinary run.
+    run("printf '%s|%s' \"$QUORLAP_PROBE\" \"$HOME\" > '" + scratch / "marker" + "'",
+        {"QUORLAP_PROBE=passed on"});
+    EXPECT_EQ(read_file(scratch / "marker"), "passed on|");
+}
+
+TEST(RunCommand, TheCommandGetsTheDefaultBrokenPipeBehaviourBack) {
+    // The platform layer ignores SIGPIPE for itself; a writer in the
+    // command must still be ended by the signal (status 128 + 13).
+    ASSERT_TRUE(classify_standard_handles());
+    ScratchDirectory scratch;
+    run("{ yes; echo $? > '" + scratch / "marker" + "'; } | head -n 1 > /dev/null",
+        {path_variable});
+    EXPECT_EQ(read_file(scratch / "marker"), "141\n");
+}
+
+} // namespace
+} // namespace quorlap::platform

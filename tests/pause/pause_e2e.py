@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The pause at the end of a run, checked against the built program.
+
+Usage: pause_e2e.py PATH-TO-QUORLAP [unittest options]
+"""
+
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BINARY = None
+ANSWERS = b"5\n10\n10\n10\n10\n"
+PROMPT = b"Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+TIMEOUT = 20
+
+
+def environment(**variables):
+    """The test's environment without SHELL, plus the given variables."""
+    env = {k: v for k, v in os.environ.items() if k != "SHELL"}
+    env.update(variables)
+    return env
+
+
+def write_recorder(directory):
+    """An interpreter that only records its arguments, NUL-separated."""
+    path = os.path.join(directory, "recorder")
+    record = os.path.join(directory, "args")
+    with open(path, "w") as script:
+        script.write("#!/bin/sh\nprintf '%%s\\0' \"$@\" > '%s'\n" % record)
+    os.chmod(path, 0o755)
+    return path, record
+
+
+def read_or_none(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def run_redirected(stdin_bytes, env=None, cwd=None, through_file=False):
+    """Runs with standard input from a pipe (or a file) and output captured."""
+    if through_file:
+        with tempfile.TemporaryFile() as stdin:
+            stdin.write(stdin_bytes)
+            stdin.seek(0)
+            return subprocess.run([BINARY], stdin=stdin, capture_output=True,
+                                  env=env or environment(), cwd=cwd, timeout=TIMEOUT)
+    return subprocess.run([BINARY], input=stdin_bytes, capture_output=True,
+                          env=env or environment(), cwd=cwd, timeout=TIMEOUT)
+
+
+def run_on_terminal(pause_line, env=None):
+    """Runs on a pseudo-terminal: the five answers, then pause_line once the
+    prompt shows. Returns (exit status, everything the terminal showed)."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([BINARY], stdin=slave, stdout=slave, stderr=slave,
+                               env=env or environment(), start_new_session=True)
+    os.close(slave)
+    shown = b""
+    typed = False
+    os.write(master, ANSWERS)
+    deadline = time.monotonic() + TIMEOUT
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the terminal's last holder has gone
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+            if not typed and b"Pause - " in shown:
+                os.write(master, pause_line)
+                typed = True
+        status = process.wait(timeout=max(0.1, deadline - time.monotonic()))
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(master)
+    return status, shown
+
+
+class OnATerminal(unittest.TestCase):
+    def test_enter_alone_ends_the_run(self):
+        status, shown = run_on_terminal(b"\n")
+        self.assertEqual(status, 0)
+        self.assertIn(b"Pause - Please enter a blank line", shown)
+        self.assertNotIn(b"run-time error", shown)
+
+    def test_a_typed_command_runs_and_its_status_is_ignored(self):
+        # The sum appears only if a shell worked it out; the echo of the
+        # typed line shows the expression.
+        status, shown = run_on_terminal(b"echo quorlap-$((6*7)); exit 5\n")
+        self.assertEqual(status, 0)
+        self.assertIn(b"quorlap-42", shown)
+
+    def test_end_of_input_at_the_pause_is_no_error(self):
+        status, shown = run_on_terminal(b"\x04")
+        self.assertEqual(status, 0)
+        self.assertNotIn(b"run-time error", shown)
+
+
+class Redirected(unittest.TestCase):
+    def test_the_five_answers_alone_end_in_end_of_file(self):
+        for through_file in (False, True):
+            with self.subTest(through_file=through_file):
+                result = run_redirected(ANSWERS, through_file=through_file)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr,
+                                 b"\r\nrun-time error F6501: WRITE(CON)\r\n"
+                                 b"- end of file encountered\r\n")
+                self.assertTrue(result.stdout.endswith(b" kg\r\n" + PROMPT + b"\r\n"))
+
+    def test_one_more_empty_line_ends_the_run_normally(self):
+        for through_file in (False, True):
+            with self.subTest(through_file=through_file):
+                result = run_redirected(ANSWERS + b"\n", through_file=through_file)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, b"")
+                self.assertTrue(result.stdout.endswith(b" kg\r\n" + PROMPT + b"\r\n"))
+
+    def test_the_interpreter_named_by_shell_gets_dash_c_and_the_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            recorder, record = write_recorder(directory)
+            result = run_redirected(ANSWERS + b"dir \t\r\n", env=environment(SHELL=recorder))
+            self.assertEqual(result.returncode, 0)
+            self.assertEqual(read_or_none(record), b"-c\0dir\0")
+
+    def test_without_shell_bin_sh_runs_it_never_a_planted_sh(self):
+        with tempfile.TemporaryDirectory() as directory:
+            marker = os.path.join(directory, "marker")
+            planted = os.path.join(directory, "planted")
+            with open(os.path.join(directory, "sh"), "w") as script:
+                script.write("#!/bin/sh\necho planted > '%s'\n" % planted)
+            os.chmod(os.path.join(directory, "sh"), 0o755)
+            line = b"echo ran > '" + marker.encode() + b"'\n"
+            for shell in (None, "sh", "./sh"):
+                with self.subTest(shell=shell):
+                    if os.path.exists(marker):
+                        os.remove(marker)
+                    env = environment(PATH=".:" + os.environ.get("PATH", "/usr/bin:/bin"))
+                    if shell is not None:
+                        env["SHELL"] = shell
+                    result = run_redirected(ANSWERS + line, env=env, cwd=directory)
+                    self.assertEqual(result.returncode, 0)
+                    self.assertEqual(read_or_none(marker), b"ran\n")
+                    self.assertIsNone(read_or_none(planted))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -1,0 +1,150 @@
+// The x87 control word, and the delivery of unmasked exceptions: traps to
+// the handler, anything else to the end of the process with its code.
+#include "platform/platform.h"
+#include "tests/platform/win32_child.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quorlap::platform::testing {
+namespace {
+
+// Bit 7 of the control word is reserved; the unit need not keep it.
+constexpr std::uint16_t kept_bits(std::uint16_t word) {
+    return static_cast<std::uint16_t>(word & ~0x0080u);
+}
+
+// Invalid, zero-divide and overflow unmasked; 53-bit precision.
+constexpr std::uint16_t armed = 0x02F2;
+
+class Win32Fp : public ::testing::Test {
+protected:
+    void TearDown() override {
+        set_fp_control_word(0x037F);
+        clear_fp_status();
+    }
+};
+
+TEST_F(Win32Fp, PrecisionAndArmingKeepTheOtherControlBits) {
+    struct Case {
+        std::uint16_t start;
+        std::uint16_t precise;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x037F, 0x027F, "process default: 64-bit precision, all masked"},
+        {0x007F, 0x027F, "24-bit precision"},
+        {0x0F7F, 0x0E7F, "rounding toward zero"},
+        {0x137F, 0x127F, "infinity control set"},
+    };
+    for (const Case& c : cases) {
+        set_fp_control_word(c.start);
+        set_fp_precision_53();
+        EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(c.precise)) << c.what;
+        clear_fp_status();
+        EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(c.precise)) << c.what;
+    }
+    set_fp_control_word(armed);
+    EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(armed));
+    EXPECT_EQ(sse_control_status(), 0u);
+}
+
+TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
+    set_fp_control_word(armed);
+    volatile double tiny = 1e-30;
+    volatile float underflowed = static_cast<float>(tiny * tiny);
+    volatile double third = 1.0 / 3.0;
+    EXPECT_EQ(underflowed, 0.0f);
+    EXPECT_NE(third, 0.0);
+}
+
+TEST(Win32FpTraps, EachTrapReachesTheHandlerWithItsKind) {
+    struct Case {
+        const char* operation;
+        FpTrapKind kind;
+    };
+    const Case cases[] = {
+        {"overflow", FpTrapKind::overflow},
+        {"divide", FpTrapKind::divide_by_zero},
+        {"invalid", FpTrapKind::invalid},
+        {"stack", FpTrapKind::stack_fault},
+    };
+    for (const Case& c : cases) {
+        // 100 + kind when the handler found the unit reset to the armed
+        // word; 150 + kind when not; 99 when nothing trapped.
+        EXPECT_EQ(run_self("trap", c.operation), 100 + static_cast<int>(c.kind)) << c.operation;
+    }
+}
+
+TEST(Win32FpTraps, OtherExceptionsEndTheProcessWithTheirCode) {
+    struct Case {
+        const char* which;
+        std::int64_t status;
+    };
+    const Case cases[] = {
+        {"access", 0xC0000005},     // access violation
+        {"own-code", 0xE0071234},   // an exception raised by the program
+        {"int-divide", 0xC0000094}, // integer division by zero
+    };
+    for (const Case& c : cases) EXPECT_EQ(run_self("raise", c.which), c.status) << c.which;
+}
+
+[[noreturn]] void on_trap(FpTrapKind kind) {
+    const bool reset = kept_bits(fp_control_word()) == kept_bits(armed);
+    exit_process(100 + static_cast<int>(kind) + (reset ? 0 : 50));
+}
+
+void arm() {
+    set_fp_control_word(0x037F);
+    set_fp_precision_53();
+    set_fp_control_word(static_cast<std::uint16_t>((fp_control_word() & 0xFFC0) | 0x00F2));
+    clear_fp_status();
+    install_fp_trap_handler(on_trap);
+}
+
+} // namespace
+
+[[noreturn]] void take_fp_trap(const char* operation) {
+    arm();
+    volatile double zero = 0.0;
+    volatile double big = 1e300;
+    volatile double result = 0.0;
+    if (std::strcmp(operation, "overflow") == 0) {
+        volatile float narrow = static_cast<float>(big);
+        result = narrow; // the next x87 instruction takes the pending trap
+    } else if (std::strcmp(operation, "divide") == 0) {
+        result = 1.0 / zero;
+        result = result + 1.0;
+    } else if (std::strcmp(operation, "invalid") == 0) {
+        result = zero / zero;
+        result = result + 1.0;
+    } else if (std::strcmp(operation, "stack") == 0) {
+        // Nine pushes onto the eight registers.
+        __asm__ volatile("fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
+                         "fld1\n\tfwait" ::
+                             : "memory");
+    }
+    (void)result;
+    exit_process(99);
+}
+
+[[noreturn]] void raise_other(const char* which) {
+    arm();
+    if (std::strcmp(which, "access") == 0) {
+        // Not address 0: Wine keeps the lowest pages mapped.
+        static const char constant[] = "read-only";
+        char* volatile where = const_cast<char*>(constant);
+        *where = 'x';
+    } else if (std::strcmp(which, "own-code") == 0) {
+        win32::testing::raise_exception(0xE0071234);
+    } else if (std::strcmp(which, "int-divide") == 0) {
+        volatile int zero = 0;
+        volatile int quotient = 7 / zero;
+        (void)quotient;
+    }
+    exit_process(98);
+}
+
+} // namespace quorlap::platform::testing

@@ -1,0 +1,53 @@
+#include "tests/read/read_session.h"
+
+#include "console/read_statement.h"
+#include "tests/support/runtime_session.h"
+
+#include <bit>
+#include <cstdlib>
+
+namespace quorlap::read_test {
+
+std::uint32_t bits_of(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+ReadRun run_reads(const std::vector<std::string>& chunks, const std::vector<int>& elements,
+                  Console console) {
+    std::size_t total = 0;
+    for (int count : elements) total += static_cast<std::size_t>(count);
+    std::vector<float> values(total, std::bit_cast<float>(untouched));
+
+    auto outcome = fake::run_session(
+        [&](fake::FakePlatform& fake) {
+            fake.kinds[0] = console.input;
+            fake.kinds[1] = console.output;
+            fake.read_fails = console.read_fails;
+            fake.input.assign(chunks.begin(), chunks.end());
+        },
+        [&] {
+            std::size_t next = 0;
+            for (int count : elements) {
+                console::read_begin(console::default_input_unit);
+                for (int i = 0; i < count; ++i) console::read_single(&values[next++]);
+                console::read_end();
+            }
+        });
+
+    ReadRun run;
+    run.status = outcome.status;
+    run.output = outcome.output;
+    run.reads = fake::fake().reads;
+    for (float value : values) run.bits.push_back(bits_of(value));
+    // "\r\nrun-time error F6501: READ(CON)\r\n- ...\r\n"
+    const std::string marker = "run-time error F";
+    std::size_t at = outcome.error.find(marker);
+    if (at != std::string::npos) {
+        std::size_t end = outcome.error.find('\r', at);
+        run.heading = outcome.error.substr(at, end - at);
+        run.error = std::atoi(outcome.error.c_str() + at + marker.size());
+    }
+    return run;
+}
+
+} // namespace quorlap::read_test

@@ -1,0 +1,126 @@
+// How records come from standard input: one read each, line ends, end of
+// input, overlong console lines and Ctrl-Z.
+#include "tests/read/read_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorlap::read_test {
+namespace {
+
+using platform::HandleKind;
+
+const Console from_file = {HandleKind::disk_file, HandleKind::disk_file};
+const Console from_pipe = {HandleKind::pipe, HandleKind::character_device};
+
+TEST(RedirectedInput, OneReadCanServeSeveralStatements) {
+    for (Console console : {from_file, from_pipe}) {
+        for (std::string input : {"5\r\n3\r\n", "5\n3\n"}) {
+            ReadRun run = run_reads({input}, {1, 1}, console);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.bits, (std::vector{bits_of(5.0f), bits_of(3.0f)}));
+            EXPECT_EQ(run.reads, 1);
+        }
+    }
+}
+
+TEST(RedirectedInput, TheStatementEndSkipsALongLineAcrossReads) {
+    std::string line = "5 " + std::string(300, 'x') + "\r\n";
+    ReadRun run = run_reads({line + "7\r\n"}, {1, 1}, from_file);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.bits, (std::vector{bits_of(5.0f), bits_of(7.0f)}));
+    EXPECT_EQ(run.reads, 3); // 132 + 132 + the rest
+}
+
+TEST(RedirectedInput, AShortReadIsARecordOfItsOwn) {
+    // The final line needs no line end; the statement after it meets the end.
+    ReadRun last = run_reads({"5"}, {1, 1}, from_file);
+    EXPECT_EQ(last.bits, (std::vector{bits_of(5.0f), untouched}));
+    EXPECT_EQ(last.error, 6501);
+    EXPECT_EQ(last.heading, "run-time error F6501: READ(CON)");
+
+    // A pipe that delivers part of a line makes that part a record.
+    ReadRun piped = run_reads({"12", "34\r\n"}, {1, 1}, from_pipe);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.bits, (std::vector{bits_of(12.0f), bits_of(34.0f)}));
+}
+
+TEST(RedirectedInput, EndOfInputAndFailedReads) {
+    EXPECT_EQ(run_reads({}, {1}, from_file).error, 6501);
+    EXPECT_EQ(run_reads({"\r\n", "\n"}, {1}, from_file).error, 6501); // only empty lines
+    EXPECT_EQ(run_reads({"5\r\n", ""}, {1, 1}, from_pipe).error, 6501);
+    Console failing = from_file;
+    failing.read_fails = true;
+    ReadRun failed = run_reads({}, {1}, failing);
+    EXPECT_EQ(failed.heading, "run-time error F6500: READ(CON)");
+}
+
+TEST(RedirectedInput, CtrlZThreeBytesBeforeTheEndOfAReadEndsTheInput) {
+    struct Case {
+        std::string input;
+        std::vector<std::uint32_t> bits;
+        int error;
+    };
+    const Case cases[] = {
+        {"5\x1a\r\n", {untouched}, 6501},
+        // The whole read counts as end of input, lines before it included.
+        {"1\r\n2\x1a\r\n", {untouched}, 6501},
+        // Anywhere else it is an ordinary character.
+        {"\x1a\r\n5\r\n", {untouched}, 6103},
+        {"5\r\n\x1a", {bits_of(5.0f)}, 0},
+    };
+    for (const Case& c : cases) {
+        ReadRun run = run_reads({c.input}, {1}, from_file);
+        EXPECT_EQ(run.error, c.error) << c.input;
+        EXPECT_EQ(run.bits, c.bits) << c.input;
+    }
+}
+
+TEST(InteractiveInput, ALineMayHoldAtMost130Characters) {
+    std::string longest = std::string(129, '0') + "5";
+    ReadRun fits = run_reads({longest + "\r\n"}, {1});
+    EXPECT_EQ(fits.status, 0);
+    EXPECT_EQ(fits.bits[0], bits_of(5.0f));
+
+    ReadRun overflows = run_reads({"0" + longest + "\r\n"}, {1});
+    EXPECT_EQ(overflows.error, 6407);
+    EXPECT_EQ(overflows.heading, "run-time error F6407: READ(CON)");
+    EXPECT_EQ(overflows.bits[0], untouched);
+
+    // Redirected, the same line is just read on.
+    ReadRun redirected = run_reads({"0" + longest + "\r\n"}, {1}, from_file);
+    EXPECT_EQ(redirected.status, 0);
+    EXPECT_EQ(redirected.bits[0], bits_of(5.0f));
+}
+
+TEST(InteractiveInput, CtrlZAtTheEndOfALineIsEndOfInput) {
+    struct Case {
+        std::vector<std::string> lines;
+        int error;
+    };
+    const Case cases[] = {
+        {{"\x1a\r\n"}, 6501},
+        {{"5\x1a\r\n"}, 6501}, // the 5 is lost
+        {{"\r\n", "\x1a\r\n"}, 6501},
+        {{"\x1a"
+          "5\r\n"},
+         6103},
+    };
+    for (const Case& c : cases) {
+        ReadRun run = run_reads(c.lines, {1});
+        EXPECT_EQ(run.error, c.error);
+        EXPECT_EQ(run.bits[0], untouched);
+    }
+}
+
+TEST(InteractiveInput, EveryStatementConsumesWholeLines) {
+    // Text after the value is dropped with its line.
+    ReadRun run = run_reads({"5 6 7\r\n", "8\r\n"}, {1, 1});
+    EXPECT_EQ(run.bits, (std::vector{bits_of(5.0f), bits_of(8.0f)}));
+    EXPECT_EQ(run.reads, 2);
+}
+
+} // namespace
+} // namespace quorlap::read_test

@@ -1,0 +1,173 @@
+// One value typed on an interactive console for one single-precision
+// element, then "9" on the next line for a second statement: the second
+// statement shows that the first consumed exactly its own lines.
+#include "tests/read/read_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorlap::read_test {
+namespace {
+
+struct Expect {
+    std::uint32_t bits; // when error is 0
+    int error;
+};
+
+Expect value(float v) {
+    return {bits_of(v), 0};
+}
+Expect pattern(std::uint32_t bits) {
+    return {bits, 0};
+}
+Expect error(int number) {
+    return {untouched, number};
+}
+const Expect unchanged = {untouched, 0};
+
+struct Row {
+    std::vector<std::string> lines;
+    Expect expect;
+};
+
+std::string shown(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "[" + line + "]";
+    return text;
+}
+
+TEST(TypedValues, EachLineGivesItsValueOrError) {
+    const Row rows[] = {
+        {{"5"}, value(5.0f)},
+        {{"  5.0  "}, value(5.0f)},
+        {{"5,"}, value(5.0f)},
+        {{"\t-5\t"}, value(-5.0f)},
+        {{"2.5e1"}, value(25.0f)},
+        {{"2.5E1"}, value(25.0f)},
+        {{"2.5d1"}, value(25.0f)},
+        {{"2.5D+01"}, value(25.0f)},
+        {{"1.5+3"}, value(1500.0f)},
+        {{"5-3"}, pattern(0x3BA3D70A)},
+        {{".5"}, value(0.5f)},
+        {{"+.5"}, value(0.5f)},
+        {{"5."}, value(5.0f)},
+        {{"-0"}, pattern(0x80000000)},
+        {{"00012"}, value(12.0f)},
+        {{"0.1"}, pattern(0x3DCCCCCD)},
+        {{"1e-40"}, pattern(0x000116C2)},
+        {{"1e-50"}, pattern(0)},
+        {{"1e-400"}, pattern(0)},
+        {{"-1e-50"}, pattern(0x80000000)},
+        {{"3.402823e38"}, pattern(0x7F7FFFFD)},
+        {{"3.40282346e38"}, pattern(0x7F7FFFFF)},
+        {{"3.40282347e38"}, error(6104)},
+        {{"1e39"}, error(6104)},
+        {{"1e400"}, error(6102)},
+        {{"1e5201"}, error(6102)},
+        {{"abc"}, error(6103)},
+        {{"T"}, error(6103)},
+        {{"5e"}, error(6103)},
+        {{"1.5-"}, error(6103)},
+        {{"."}, error(6103)},
+        {{"+"}, error(6103)},
+        {{"1e5.5"}, error(6103)},
+        {{"0x10"}, error(6103)},
+        {{"5'"}, error(6103)}, // a quote mark inside a value is an ordinary character
+        {{"'5'"}, error(6504)},
+        {{"(1,2)"}, error(6504)},
+        {{"''"}, unchanged},
+        {{"\"\""}, unchanged},
+        {{","}, unchanged},
+        {{"/"}, unchanged},
+        {{"1,5"}, value(1.0f)},
+        {{"1 2"}, value(1.0f)},
+        {{"5 /"}, value(5.0f)},
+        {{"3*2"}, value(2.0f)},
+        {{"16#A*2"}, value(2.0f)},
+        {{"2#101*7"}, value(7.0f)},
+        {{"3* 5"}, unchanged},
+        // The line end after "r*" ends the null values and the statement:
+        // the next line stays for the next statement.
+        {{"3*"}, unchanged},
+        {{"*5"}, error(6502)},
+        {{"0*5"}, error(6502)},
+        {{"-1*5"}, error(6502)},
+        {{"-2147483648*5"}, error(6502)},
+        {{"2*3*4"}, error(6503)},
+        {{"a*5"}, error(6101)},
+        {{"2.5*3"}, error(6101)},
+        {{"99999999999*1"}, error(6100)},
+        {{"", "7"}, value(7.0f)},
+        {{"   ", "", "7"}, value(7.0f)},
+        // A quoted value goes on in the next record with that record's
+        // first character.
+        {{"'", "'"}, unchanged},
+        {{"'", "5'"}, error(6504)},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> chunks;
+        for (const std::string& line : row.lines) chunks.push_back(line + "\r\n");
+        chunks.push_back("9\r\n");
+        ReadRun run = run_reads(chunks, {1, 1});
+        SCOPED_TRACE(shown(row.lines));
+        EXPECT_EQ(run.error, row.expect.error);
+        EXPECT_EQ(run.bits[0], row.expect.bits) << std::hex << run.bits[0];
+        if (row.expect.error != 0) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.heading,
+                      "run-time error F" + std::to_string(row.expect.error) + ": READ(CON)");
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.bits[1], bits_of(9.0f)) << "the next statement's line";
+        }
+    }
+}
+
+struct ListRow {
+    std::vector<std::string> lines;
+    int elements;
+    std::vector<std::uint32_t> bits;
+    int error = 0;
+};
+
+TEST(TypedValues, SeveralElementsShareTheList) {
+    const std::uint32_t u = untouched;
+    const ListRow rows[] = {
+        {{"3*2.5"}, 3, {bits_of(2.5f), bits_of(2.5f), bits_of(2.5f)}},
+        {{"3*,"}, 3, {u, u, u}},
+        {{"2*5/"}, 4, {bits_of(5.0f), bits_of(5.0f), u, u}},
+        {{"5/ 6"}, 2, {bits_of(5.0f), u}},
+        {{"1 ,2"}, 2, {bits_of(1.0f), bits_of(2.0f)}},
+        {{"1,,2"}, 3, {bits_of(1.0f), u, bits_of(2.0f)}},
+        {{",5"}, 2, {u, bits_of(5.0f)}},
+        {{"'' ,5"}, 2, {u, bits_of(5.0f)}},
+        // A record end ends a plain value; the list goes on in the next record.
+        {{"1", "2"}, 2, {bits_of(1.0f), bits_of(2.0f)}},
+        {{"1", ",2"}, 2, {bits_of(1.0f), bits_of(2.0f)}},
+        {{"3*", "4"}, 4, {u, u, u, bits_of(4.0f)}},
+        // What the statement does not take of its line is dropped, a
+        // repetition still in force included.
+        {{"1 2 3"}, 2, {bits_of(1.0f), bits_of(2.0f)}},
+        {{"3*2"}, 2, {bits_of(2.0f), bits_of(2.0f)}},
+        // A failure in a later element: the earlier ones are stored.
+        {{"1 x"}, 2, {bits_of(1.0f), u}, 6103},
+    };
+    for (const ListRow& row : rows) {
+        std::vector<std::string> chunks;
+        for (const std::string& line : row.lines) chunks.push_back(line + "\r\n");
+        chunks.push_back("9\r\n");
+        ReadRun run = run_reads(chunks, {row.elements, 1});
+        SCOPED_TRACE(shown(row.lines));
+        EXPECT_EQ(run.error, row.error);
+        std::vector<std::uint32_t> elements(run.bits.begin(), run.bits.end() - 1);
+        EXPECT_EQ(elements, row.bits);
+        if (row.error == 0) {
+            EXPECT_EQ(run.bits.back(), bits_of(9.0f)) << "the next statement";
+        }
+    }
+}
+
+} // namespace
+} // namespace quorlap::read_test
