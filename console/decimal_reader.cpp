@@ -44,11 +44,14 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t chunk) {
     return chunk;
 }
 
-// Appends the digits at p to value; past 19 digits value wraps, and the
-// caller reads the digits again. Runs of eight at a time are kept out of the
-// common short case.
-[[gnu::noinline]] const char* scan_many_digits(const char* p, const char* end,
-                                               std::uint64_t& value) {
+struct DigitRun {
+    const char* end;
+    std::uint64_t value; // wraps past 19 digits; the caller reads them again then
+};
+
+// The digits at p appended to value. Runs of eight at a time are kept out of
+// the common short case.
+[[gnu::noinline]] DigitRun scan_many_digits(const char* p, const char* end, std::uint64_t value) {
     while (end - p >= 8) {
         std::uint64_t chunk;
         std::memcpy(&chunk, p, 8);
@@ -57,27 +60,43 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t chunk) {
         p += 8;
     }
     for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
+    return {p, value};
 }
 
-[[gnu::always_inline]] inline const char* scan_digits(const char* p, const char* end,
-                                                      std::uint64_t& value) {
+[[gnu::always_inline]] inline DigitRun scan_digits(const char* p, const char* end,
+                                                   std::uint64_t value) {
     if (end - p >= 8) return scan_many_digits(p, end, value);
     for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
+    return {p, value};
 }
 
-struct LongSignificand {
-    wide::U128 value;
-    std::int64_t shift; // value * 10^shift is the digits read as an integer
+struct Reading {
+    std::uint64_t bits;
+    int taken;
+    bool no_digits;
+    bool overflow;
+    bool underflow;
 };
 
-// More than 19 significant digits: the first 24, increased by one unit in the
-// last place when the 25th is 5 or more. Digits past the 24th only move the
-// point, and only those of the integer part do so.
-LongSignificand long_significand(const char* integer, std::int64_t integer_count,
-                                 const char* fraction, std::int64_t fraction_count) {
-    // The first 25 digits side by side, zeros after them.
+// Zero: with no significant digit the point has no position to shift, so
+// the exponent alone is the power of ten and decides the limits.
+std::uint64_t zero_bits(int exponent) {
+    return exponent >= exponent_cap ? binary64_infinity_bits : 0;
+}
+
+// More than 19 digits, leading zeros included. Of the significant digits
+// the first 24 count, increased by one unit in the last place when the 25th
+// is 5 or more; the digits past the 24th only move the point, and only those
+// of the integer part do so. False when every digit is a zero.
+[[gnu::noinline]] bool long_number_bits(const char* integer, std::int64_t integer_count,
+                                        const char* fraction, std::int64_t fraction_count,
+                                        std::int64_t power, std::uint64_t& bits) {
+    for (; integer_count != 0 && *integer == '0'; ++integer) --integer_count;
+    if (integer_count == 0)
+        for (; fraction_count != 0 && *fraction == '0'; ++fraction, --power) --fraction_count;
+    if (integer_count + fraction_count == 0) return false;
+
+    // The first 25 significant digits side by side, zeros after them.
     char digit[32];
     std::memset(digit, '0', sizeof digit);
     const int from_integer = static_cast<int>(integer_count < 25 ? integer_count : 25);
@@ -97,16 +116,9 @@ LongSignificand long_significand(const char* integer, std::int64_t integer_count
     const int kept = available < kept_digits ? available : kept_digits;
     const std::int64_t integer_dropped = integer_count > kept ? integer_count - kept : 0;
     const int fraction_kept = kept - (from_integer < kept ? from_integer : kept);
-    return {value, integer_dropped - fraction_kept - (kept_digits - kept)};
+    bits = nearest_binary64(value, power + integer_dropped - fraction_kept - (kept_digits - kept));
+    return true;
 }
-
-struct Reading {
-    std::uint64_t bits;
-    int taken;
-    bool no_digits;
-    bool overflow;
-    bool underflow;
-};
 
 [[gnu::always_inline]] inline Reading read(const char* text, int length) {
     const char* p = text;
@@ -117,31 +129,23 @@ struct Reading {
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
-    // Leading zeros are read but not counted.
-    bool zeros = false;
-    for (; p != end && *p == '0'; ++p) zeros = true;
+    // Leading zeros are taken like any digit here; only a number of more than
+    // 19 digits needs to tell them apart.
     const char* const integer = p;
-    std::uint64_t value = 0;
-    p = scan_digits(p, end, value);
+    DigitRun run = scan_digits(p, end, 0);
+    p = run.end;
     const std::int64_t integer_count = p - integer;
     const char* fraction = p;
     std::int64_t fraction_count = 0;
-    std::int64_t shift = 0;
     // A period with no digit on either side is not part of the number.
-    if (p != end && *p == '.' &&
-        (zeros || integer_count != 0 || (p + 1 != end && is_digit(p[1])))) {
-        ++p;
-        if (integer_count == 0)
-            for (; p != end && *p == '0'; ++p) {
-                zeros = true;
-                --shift;
-            }
-        fraction = p;
-        p = scan_digits(p, end, value);
+    if (p != end && *p == '.' && (integer_count != 0 || (p + 1 != end && is_digit(p[1])))) {
+        fraction = ++p;
+        run = scan_digits(p, end, run.value);
+        p = run.end;
         fraction_count = p - fraction;
     }
     const std::int64_t count = integer_count + fraction_count;
-    if (count == 0 && !zeros) return {0, blanks, true, false, false};
+    if (count == 0) return {0, blanks, true, false, false};
 
     // The exponent: a letter, a sign or both, then at least one digit; without
     // the digit, the letter or sign is left unread.
@@ -165,25 +169,19 @@ struct Reading {
 
     const std::uint64_t sign_mask = negative ? sign_bit : 0;
     const int taken = static_cast<int>(p - text);
-    if (count == 0) {
-        // Zero: with no significant digit the point has no position to shift,
-        // so the exponent alone is the power of ten.
-        const bool overflow = exponent >= exponent_cap;
-        const std::uint64_t bits = overflow ? binary64_infinity_bits : 0;
-        return {bits | sign_mask, taken, false, overflow, exponent <= -exponent_cap};
-    }
     // Powers beyond +-5200 need no test of their own: the smallest significand
     // times 10^5201 overflows and the largest times 10^-5201 rounds to zero.
     std::uint64_t bits;
+    bool zero;
     if (count <= short_digits) {
-        bits = nearest_binary64(value, shift - fraction_count + exponent);
+        zero = run.value == 0;
+        bits = zero ? zero_bits(exponent) : nearest_binary64(run.value, exponent - fraction_count);
     } else {
-        const LongSignificand s =
-            long_significand(integer, integer_count, fraction, fraction_count);
-        bits = nearest_binary64(s.value, shift + s.shift + exponent);
+        zero = !long_number_bits(integer, integer_count, fraction, fraction_count, exponent, bits);
+        if (zero) bits = zero_bits(exponent);
     }
     const bool overflow = bits == binary64_infinity_bits;
-    const bool underflow = bits < (std::uint64_t{1} << 52);
+    const bool underflow = zero ? exponent <= -exponent_cap : bits < (std::uint64_t{1} << 52);
     return {bits | sign_mask, taken, false, overflow, underflow};
 }
 

@@ -89,8 +89,8 @@ constexpr int floor_log10_pow2(int binary_exponent) {
     return (binary_exponent * 78913) >> 18;
 }
 
-// The product's integer part is taken from bits 96 + 26 .. 96 + 31 upward;
-// check at compile time that every binary exponent lands in that window.
+// The integer part starts at bit 96 + sh of the product, and the extraction
+// in exact_scaled needs 1 <= sh <= 31; check every binary exponent.
 constexpr bool shifts_in_window() {
     for (int e = -149 - 23; e <= 127 - 23; ++e) {
         const int k = 17 - floor_log10_pow2(e + 23);

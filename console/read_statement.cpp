@@ -4,6 +4,7 @@
 #include "console/line_control.h"
 #include "console/record_reader.h"
 #include "console/statement_descriptor.h"
+#include "console/statement_start.h"
 #include "console/value_scanner.h"
 #include "runtime/run_time_error.h"
 
@@ -16,18 +17,6 @@ using runtime::StatementKind;
 
 bool first_item_pending = false;
 ConsoleUnit* statement_unit = nullptr;
-
-void check_unit_code(int unit_code) {
-    if (unit_code != default_input_unit && (unit_code < -32767 || unit_code > 32767)) {
-        runtime::raise_error(6314, StatementKind::NONE);
-    }
-}
-
-StatementDescriptor& descriptor_with_room() {
-    StatementDescriptor& descriptor = statement_descriptor();
-    if (!descriptor.make_room()) runtime::raise_error(6700, StatementKind::NONE);
-    return descriptor;
-}
 
 std::size_t header_length(const StatementDescriptor& descriptor) {
     return (descriptor.byte_at(0) & descriptor_byte::options_follow) != 0 ? 2 : 1;
@@ -82,7 +71,7 @@ void run_from(std::size_t at) {
 } // namespace
 
 int read_begin(int unit_code) {
-    check_unit_code(unit_code);
+    check_unit_code(unit_code, default_input_unit);
     StatementDescriptor& descriptor = statement_descriptor();
     descriptor.clear();
     descriptor.put_byte(descriptor_byte::options_follow);

@@ -11,8 +11,9 @@
 // 57-bit fixed point to within m / 2 + 1/2. Multiplying the fraction by 100
 // three times lifts d2..d7 above the point without further error, and what
 // stays below it is frac(1e6 * Y) up to 1e6 times that error; unless it lies
-// that close to 0 or 1 (or Y reached 10), the digits are exact. The rest,
-// about one value in 8000, goes the exact way.
+// that close to 0 or 1 (or Y reached 10), the digits are exact. The rest goes
+// the exact way: about one binary32 in 200, nearly all of them exact ties at
+// the 8th digit such as 1.0078125.
 #pragma once
 
 #include "console/decimal_scale.h"
@@ -190,7 +191,7 @@ inline constexpr std::uint64_t integer_scale = ((std::uint64_t{1} << point) + 99
 
 struct SevenDigits {
     std::uint64_t text; // as from seven_text
-    int exponent;       // n, after any carry
+    int exponent;       // n
     bool decided;       // false: too near a rounding boundary, use the exact digits
 };
 

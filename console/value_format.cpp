@@ -25,49 +25,60 @@ template <typename Word>
     std::memcpy(out, &bytes, sizeof bytes);
 }
 
-// Branch-free choice: the compiler turns plain conditionals on the form into
-// branches, and which form a value takes is hard to predict.
-std::uint64_t select(bool first, std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t mask = 0 - std::uint64_t{first};
-    return (a & mask) | (b & ~mask);
-}
-
-// "E-45" .. "E+38" as four bytes, 'E' lowest, indexed by the exponent + 45.
-struct ExponentTexts {
-    std::uint32_t text[45 + 38 + 1];
+// Where the seven digits go for each decimal exponent n. Either form starts
+// with eight characters: d1..dp, '.', d(p+1)..d7, where p is n in fixed form
+// and 1 in exponent form. What follows is only '0's in fixed form (there is
+// no eighth digit) and "E+xx" in exponent form; it is stored first, as eight
+// bytes ending at the text's end, and the head overwrites its front. Looking
+// the form up keeps the path free of branches: which form a value takes is
+// hard to predict.
+struct Layout {
+    std::uint64_t integer;  // bytes of w that stay in place: d1..dp
+    std::uint64_t fraction; // bytes of w << 8 that follow the point
+    std::uint64_t point;    // '.' at byte p
+    std::uint64_t tail;     // the last eight bytes of the text
+    int length;
 };
 
-constexpr ExponentTexts make_exponent_texts() {
-    ExponentTexts t{};
-    for (int x = -45; x <= 38; ++x) {
-        const std::uint32_t size = static_cast<std::uint32_t>(x < 0 ? -x : x);
-        t.text[x + 45] = 'E' | (std::uint32_t{x < 0 ? 0x2Du : 0x2Bu} << 8) | // '-' or '+'
-                         ((size / 10 + '0') << 16) | ((size % 10 + '0') << 24);
+inline constexpr int min_exponent = -44; // n of the smallest subnormal
+inline constexpr int max_exponent = 39;  // n of the largest finite value
+
+struct Layouts {
+    Layout form[max_exponent - min_exponent + 1];
+};
+
+constexpr Layouts make_layouts() {
+    Layouts t{};
+    for (int n = min_exponent; n <= max_exponent; ++n) {
+        Layout& f = t.form[n - min_exponent];
+        const bool fixed = n > 0 && n < 8;
+        const int p = fixed ? n : 1;
+        f.integer = (std::uint64_t{1} << (8 * p)) - 1;
+        f.fraction = ~f.integer << 8;
+        f.point = std::uint64_t{'.'} << (8 * p);
+        f.length = fixed ? n + 7 : 12;
+        if (fixed) {
+            f.tail = all_zeros;
+        } else {
+            const int x = n - 1;
+            const std::uint64_t size = static_cast<std::uint64_t>(x < 0 ? -x : x);
+            f.tail = (std::uint64_t{'E'} << 32) |
+                     (static_cast<std::uint64_t>(x < 0 ? '-' : '+') << 40) |
+                     ((size / 10 + '0') << 48) | ((size % 10 + '0') << 56);
+        }
     }
     return t;
 }
 
-constexpr ExponentTexts exponent_texts = make_exponent_texts();
+constexpr Layouts layouts = make_layouts();
 
 // The text of the seven digits w (as from seven_text) with decimal exponent
-// n; returns its length. Both forms are built and one is picked by select().
-//
-// Either form starts with eight characters: d1..dp, '.', d(p+1)..d7, where p
-// is n in fixed form and 1 in exponent form. What follows is only '0's in
-// fixed form (there is no eighth digit) and "E+xx" in exponent form; it is
-// stored first, as eight bytes ending at the text's end, and the head
-// overwrites its front.
+// n; returns its length.
 int compose(char* p, std::uint64_t w, int n) {
-    const bool fixed = static_cast<unsigned>(n - 1) < 7;
-    const int point = static_cast<int>(select(fixed, static_cast<std::uint64_t>(n), 1));
-    const std::uint64_t integer = (std::uint64_t{1} << (8 * point)) - 1;
-    const std::uint64_t head =
-        (w & integer) | (std::uint64_t{'.'} << (8 * point)) | ((w << 8) & (~integer << 8));
-    const std::uint64_t exponent = std::uint64_t{exponent_texts.text[n - 1 + 45]} << 32;
-    const int length = static_cast<int>(select(fixed, static_cast<std::uint64_t>(n + 7), 12));
-    store_bytes(p + length - 8, select(fixed, all_zeros, exponent));
-    store_bytes(p, head);
-    return length;
+    const Layout& f = layouts.form[n - min_exponent];
+    store_bytes(p + f.length - 8, f.tail);
+    store_bytes(p, (w & f.integer) | ((w << 8) & f.fraction) | f.point);
+    return f.length;
 }
 
 // format_single's digits from the exact 17, half up on the 8th (a missing

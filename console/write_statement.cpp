@@ -4,6 +4,7 @@
 #include "console/console_unit.h"
 #include "console/record_writer.h"
 #include "console/statement_descriptor.h"
+#include "console/statement_start.h"
 #include "runtime/run_time_error.h"
 
 #include <bit>
@@ -13,18 +14,6 @@ namespace quorlap::console {
 namespace {
 
 using runtime::StatementKind;
-
-void check_unit_code(int unit_code) {
-    if (unit_code != default_output_unit && (unit_code < -32767 || unit_code > 32767)) {
-        runtime::raise_error(6314, StatementKind::NONE);
-    }
-}
-
-StatementDescriptor& descriptor_with_room() {
-    StatementDescriptor& descriptor = statement_descriptor();
-    if (!descriptor.make_room()) runtime::raise_error(6700, StatementKind::NONE);
-    return descriptor;
-}
 
 // Walks the items recorded since write_begin and places them.
 void place_items(const StatementDescriptor& descriptor, RecordWriter& writer) {
@@ -49,7 +38,7 @@ void place_items(const StatementDescriptor& descriptor, RecordWriter& writer) {
 } // namespace
 
 int write_begin(int unit_code) {
-    check_unit_code(unit_code);
+    check_unit_code(unit_code, default_output_unit);
     release_character_copies();
     StatementDescriptor& descriptor = statement_descriptor();
     descriptor.clear();

@@ -33,10 +33,10 @@ Handle create_file(const std::string& path, bool inheritable) {
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-Handle open_file(const std::string& path, bool for_writing) {
+Handle open_file(const std::string& path, bool for_writing, bool inheritable) {
     return checked(CreateFileA(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, attributes(inheritable),
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 Pipe create_pipe(bool inheritable) {

@@ -13,7 +13,7 @@ bool running_under_wine();
 
 // Files and pipes; inheritable handles reach the processes started later.
 Handle create_file(const std::string& path, bool inheritable); // read and write, emptied
-Handle open_file(const std::string& path, bool for_writing);   // an existing file
+Handle open_file(const std::string& path, bool for_writing, bool inheritable = false);
 struct Pipe {
     Handle read;
     Handle write;

@@ -185,11 +185,12 @@ def answer(session, typed=TYPED_5, first=1):
     session.wait_for(AT_PAUSE)
 
 
-def run(command, steps, stdout, stderr=b"", status=0, **where):
+def run(command, steps, expected_stdout, expected_stderr=b"", expected_status=0, **where):
+    """A session: steps types into it, then all it wrote is compared."""
     session = Session(command, **where)
     try:
         steps(session)
-        session.finish(stdout, stderr, status)
+        session.finish(expected_stdout, expected_stderr, expected_status)
     finally:
         session.close()
 

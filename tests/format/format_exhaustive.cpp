@@ -59,25 +59,13 @@ bool increment(std::string& digits) {
 }
 
 Reference reference(std::uint32_t bits) {
-    Reference r;
     const bool negative = (bits >> 31) != 0;
+    const char sign = negative ? '-' : ' ';
     if (((bits >> 23) & 0xFF) == 0xFF) {
-        r.sign = negative ? '-' : ' ';
-        r.exponent = 1;
-        r.digits = marker_of(bits);
-        r.valid = false;
-        r.text = r.digits + std::string(13 - r.digits.size(), '.');
-        return r;
+        const std::string marker = marker_of(bits);
+        return {sign, 1, marker, false, marker + std::string(13 - marker.size(), '.')};
     }
-    r.valid = true;
-    if ((bits & 0x7FFFFFFFu) == 0) {
-        r.sign = ' ';
-        r.exponent = 0;
-        r.digits = "0";
-        r.text = "0.000000E+00";
-        return r;
-    }
-    r.sign = negative ? '-' : ' ';
+    if ((bits & 0x7FFFFFFFu) == 0) return {' ', 0, "0", true, "0.000000E+00"};
 
     // A binary32 value has at most 112 significant decimal digits, so 121
     // digits in scientific form are its exact expansion.
@@ -100,8 +88,7 @@ Reference reference(std::uint32_t bits) {
         ++n;
     }
     while (d.size() > 1 && d.back() == '0') d.pop_back();
-    r.exponent = n;
-    r.digits = d;
+    const int digits_exponent = n;
 
     std::string seven = d.substr(0, 7);
     if (d.size() > 7 && d[7] >= '5' && !increment(seven)) {
@@ -123,8 +110,7 @@ Reference reference(std::uint32_t bits) {
         const std::string mag = std::to_string(exponent < 0 ? -exponent : exponent);
         text += (mag.size() < 2 ? "0" : "") + mag;
     }
-    r.text = text;
-    return r;
+    return {sign, digits_exponent, d, true, text};
 }
 
 struct Checker {

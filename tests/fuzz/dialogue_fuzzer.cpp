@@ -24,8 +24,9 @@ constexpr std::string_view pause_prompt =
 void require(bool holds, const char* what, const RunOutcome& outcome) {
     if (holds) return;
     std::fprintf(stderr, "broken: %s (status %d)\nstderr: ", what, outcome.status);
-    for (char c : outcome.error)
+    for (char c : outcome.error) {
         std::fprintf(stderr, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02x", c & 0xFF);
+    }
     std::fprintf(stderr, "\n");
     std::abort();
 }
@@ -58,6 +59,19 @@ bool is_input_report(std::string_view report) {
     return !report.empty() && report.find_first_of("\r\n") == std::string_view::npos;
 }
 
+void check_commands(const std::string& input, const std::vector<std::string>& commands,
+                    const RunOutcome& outcome) {
+    require(commands.size() <= 1, "the pause runs one command at most", outcome);
+    // The command goes out as a C string, so a NUL in the line cuts it short.
+    bool has_nul = input.find('\0') != std::string::npos;
+    for (const std::string& command : commands) {
+        require(command.size() <= 128, "a command of 128 characters at most", outcome);
+        if (has_nul) continue;
+        require(command.size() >= 2, "a command of 2 characters at least", outcome);
+        require(command.back() != ' ' && command.back() != '\t', "a trimmed command", outcome);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!input.empty()) fake.input.push_back(input);
         },
         [] { quorlap::calculator::quorlap(); });
-    const std::vector<std::string>& commands = quorlap::fake::fake().commands;
 
     require(outcome.status == 0 || outcome.status == 1, "exit status 0 or 1", outcome);
     require(outcome.output.starts_with("Credits:\r\n"), "the banner comes first", outcome);
@@ -77,14 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(outcome.error.empty(), "a complete run reports nothing", outcome);
         require(outcome.output.ends_with(std::string(pause_prompt) + std::string(crlf)),
                 "a complete run ends at the pause", outcome);
-        require(commands.size() <= 1, "the pause runs one command at most", outcome);
-        for (const std::string& command : commands) {
-            require(command.size() >= 2 && command.size() <= 128, "command of 2 to 128 characters",
-                    outcome);
-            require(command.back() != ' ' && command.back() != '\t', "command trimmed", outcome);
-        }
+        check_commands(input, quorlap::fake::fake().commands, outcome);
     } else {
         require(is_input_report(outcome.error), "one well-formed input report", outcome);
+        require(quorlap::fake::fake().commands.empty(), "no command after a report", outcome);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The x87 control word, and the delivery of unmasked exceptions: traps to
 // the handler, anything else to the end of the process with its code.
 #include "platform/platform.h"
+#include "runtime/fp_traps.h"
 #include "tests/platform/win32_child.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ TEST_F(Win32Fp, PrecisionAndArmingKeepTheOtherControlBits) {
     set_fp_control_word(armed);
     EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(armed));
     EXPECT_EQ(sse_control_status(), 0u);
+}
+
+// What the program runs with: start-up's precision, then the run-time's
+// arming, from the word mingw's start-up code leaves.
+TEST_F(Win32Fp, TheRunTimesArmingGivesTheProgramsWord) {
+    set_fp_control_word(0x037F);
+    set_fp_precision_53();
+    runtime::arm_fp_traps();
+    EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(armed));
 }
 
 TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
