@@ -25,11 +25,12 @@ const char* variable(const char* const* environment, const char* name) {
     return nullptr;
 }
 
-// A relative name would be resolved against the current directory, where
-// anyone could have planted a program of that name; only absolute names are
-// taken from SHELL.
-bool is_absolute(const char* name) {
-    return name != nullptr && name[0] == '/';
+// SHELL is the user's own choice and is used as given (a relative name is
+// relative to the current directory, as a program name without a directory
+// part is where the interpreter variable comes from). Only the fallback,
+// which nobody chose, is a fixed absolute path.
+bool is_named(const char* name) {
+    return name != nullptr && name[0] != '\0';
 }
 
 // The errors for which the fallback interpreter is tried: the program is not
@@ -84,7 +85,7 @@ void run_command(const char* text, const char* const* environment) {
     pid_t child = 0;
     int error = ENOENT;
     const char* shell = variable(environment, "SHELL");
-    if (is_absolute(shell)) error = start(shell, text, environment, child);
+    if (is_named(shell)) error = start(shell, text, environment, child);
     if (error != 0 && missing_or_refused(error)) {
         error = start(fallback_interpreter, text, environment, child);
     }

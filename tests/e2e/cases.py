@@ -1,9 +1,10 @@
 """Transcript cases: standard input, and the exact standard output, standard
 error and exit status of the whole program.
 
-Value texts are written out where the calculator's documentation states
-them; the others come from the oracle (oracle.py), and `shown` checks the
-oracle against every stated text it is given. Each top-level `case(` or
+Value texts are written out where they are known in advance (the reference
+runs, and what follows from them by sign or by zero); the others come from
+the oracle (oracle.py), and `shown` checks the oracle against every known
+text it is given. Each top-level `case(` or
 `group(` line names one CTest test, e2e.<name>.
 """
 
@@ -48,17 +49,17 @@ def answers(*lines):
     return b"".join(line.encode("latin-1") + b"\n" for line in lines)
 
 
-def shown(typed, stated):
+def shown(typed, known):
     """The shown texts of a run typed as `typed`: the oracle's, with each
-    stated text (index -> text) checked against it."""
+    known text (index -> text) checked against it."""
     texts = oracle.shown_texts(*typed)
-    for index, text in stated.items():
+    for index, text in known.items():
         if texts[index] != text:
-            raise AssertionError(f"oracle gives {texts[index]!r} for {typed} value {index}, stated {text!r}")
+            raise AssertionError(f"oracle gives {texts[index]!r} for {typed} value {index}, known {text!r}")
     return texts
 
 
-# The run of the documentation: radius 5, heights 10 and 10, new heights 20
+# The reference run: radius 5, heights 10 and 10, new heights 20
 # and 30 (the weights use only the new ones).
 RUN_5 = ["78.539820", "785.398200", "261.799400", "1047.198000", "12.330750", "8.953540", "21.284290"]
 ANSWERS_5 = answers("5", "10", "10", "20", "30")
@@ -84,9 +85,9 @@ case("no_final_line_end", b"5\n10\n10\n20\n30", completed_stdout(RUN_5), end_of_
 case("crlf_line_ends", b"5\r\n10\r\n10\r\n20\r\n30\r\n\r\n", completed_stdout(RUN_5))
 
 # The pause's line, trimmed at its end, goes to the command interpreter
-# (SHELL here, the one COMSPEC names on Windows); its output lands between
+# (SHELL on Linux, the one COMSPEC names on Windows); its output lands between
 # the prompt and shutdown's line end.
-AT_PAUSE = completed_stdout(RUN_5)[:-2]
+AT_PAUSE = completed_stdout(RUN_5)[:-2]  # all but shutdown's line end
 SH = {"SHELL": "/bin/sh"}
 case("pause_runs_command", ANSWERS_5 + b"echo ran  \t \n",
      {"posix": AT_PAUSE + b"ran\n\r\n", "windows": AT_PAUSE + b"ran\r\n\r\n"}, env=SH)

@@ -2,6 +2,8 @@
 joined, and the error reports. Shared by the transcript cases and the
 terminal tests."""
 
+import difflib
+
 CRLF = b"\r\n"
 
 TITLE_RULE = "*" * 56
@@ -120,3 +122,14 @@ def end_of_file(kind="READ(CON)"):
 
 def overflow():
     return report("M6104", "MATH", "floating-point error: overflow")
+
+
+def byte_diff(expected, actual):
+    """A unified diff of two transcripts, cut after each LF, every line
+    shown as the repr of its bytes."""
+
+    def lines(data):
+        pieces = data.split(b"\n")
+        return [repr(p + b"\n") for p in pieces[:-1]] + ([repr(pieces[-1])] if pieces[-1] else [])
+
+    return list(difflib.unified_diff(lines(expected), lines(actual), "expected", "actual", lineterm="", n=2))

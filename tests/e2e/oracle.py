@@ -1,6 +1,6 @@
 """A model of the calculator's arithmetic and of its shown value texts,
 written apart from the C++ code, for the transcripts whose values are not
-stated outright. Python floats are binary64, so the products below are
+known in advance. Python floats are binary64, so the products below are
 formed exactly as the calculator forms them; struct's "f" packing is the
 one rounding to binary32."""
 

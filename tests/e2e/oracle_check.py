@@ -1,5 +1,5 @@
-"""Holds the transcript oracle to the value texts and results that the
-calculator's documentation states outright, so that a case built on the
+"""Holds the transcript oracle to value texts and results known in advance
+(the formatting table, the reference runs), so that a case built on the
 oracle cannot inherit a mistake of its own."""
 
 import sys
@@ -32,7 +32,7 @@ FORMATTED = [
     (single_from_bits(1), "1.401298E-45"),
 ]
 
-# Runs: typed values, then the shown texts (None where nothing is stated).
+# Runs: typed values, then the shown texts (None where none is known).
 RUNS = [
     (
         ("5", "10", "10", "20", "30"),
@@ -50,7 +50,7 @@ RUNS = [
     (("1E19", "1", "1", "1", "1"), [None, None, None]),
 ]
 
-# Stored results, as stated.
+# Stored results, as known.
 STORED = [
     (
         ("5", "10", "10", "20", "30"),
@@ -66,19 +66,19 @@ def main():
     failures = []
     for value, text in FORMATTED:
         if format_single(value) != text:
-            failures.append(f"format_single({value!r}) = {format_single(value)!r}, stated {text!r}")
-    for typed_values, stated in RUNS:
+            failures.append(f"format_single({value!r}) = {format_single(value)!r}, known {text!r}")
+    for typed_values, known in RUNS:
         got = shown_texts(*typed_values)
-        if len(got) != len(stated):
-            failures.append(f"{typed_values}: {len(got)} values before overflow, stated {len(stated)}")
-        for index, (mine, theirs) in enumerate(zip(got, stated)):
+        if len(got) != len(known):
+            failures.append(f"{typed_values}: {len(got)} values before overflow, known {len(known)}")
+        for index, (mine, theirs) in enumerate(zip(got, known)):
             if theirs is not None and mine != theirs:
-                failures.append(f"{typed_values} value {index + 1}: {mine!r}, stated {theirs!r}")
-    for typed_values, stated in STORED:
+                failures.append(f"{typed_values} value {index + 1}: {mine!r}, known {theirs!r}")
+    for typed_values, known in STORED:
         got = oracle.results(*(typed(t) for t in typed_values))
-        for index, (mine, theirs) in enumerate(zip(got, stated)):
+        for index, (mine, theirs) in enumerate(zip(got, known)):
             if theirs is not None and abs(mine - theirs) > abs(theirs) * 1e-14:
-                failures.append(f"{typed_values} stored {index + 1}: {mine!r}, stated {theirs!r}")
+                failures.append(f"{typed_values} stored {index + 1}: {mine!r}, known {theirs!r}")
     for line in failures:
         print(line)
     print(f"{len(failures)} mismatches")

@@ -9,7 +9,6 @@ is its echo, so what the master reads is exactly what the program wrote.
 Standard error goes to a pipe of its own.
 """
 
-import difflib
 import errno
 import os
 import pty
@@ -22,8 +21,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cases import ANSWERS_5, RUN_5, SHOWN_BEFORE_READ  # noqa: E402
-from dialogue import CRLF, completed_stdout, end_of_file, ended_stdout, report  # noqa: E402
+from cases import ANSWERS_5, AT_PAUSE, RUN_5, SHOWN_BEFORE_READ  # noqa: E402
+from dialogue import CRLF, byte_diff, completed_stdout, end_of_file, ended_stdout, report  # noqa: E402
 
 WAIT = 30.0  # seconds for output that must come
 QUIET = 0.5  # seconds during which output that must not come is watched for
@@ -34,13 +33,8 @@ class Failure(Exception):
     pass
 
 
-def lines(data):
-    pieces = data.split(b"\n")
-    return [repr(p + b"\n") for p in pieces[:-1]] + ([repr(pieces[-1])] if pieces[-1] else [])
-
-
 def diff(expected, actual):
-    return "\n".join(difflib.unified_diff(lines(expected), lines(actual), "expected", "actual", lineterm="", n=2))
+    return "\n".join(byte_diff(expected, actual))
 
 
 class Session:
@@ -174,7 +168,6 @@ def waiting_at(read):
     return ended_stdout(RUN_5[: SHOWN_BEFORE_READ[read - 1]], fails_at_read=read)
 
 
-AT_PAUSE = completed_stdout(RUN_5)[: -len(CRLF)]  # all but shutdown's line end
 F6407 = report("F6407", "READ(CON)", "terminal buffer overflow")
 
 
@@ -183,6 +176,15 @@ def answer(session, typed=TYPED_5, first=1):
         session.wait_for(waiting_at(read))
         session.type(typed[read - 1])
     session.wait_for(AT_PAUSE)
+
+
+def answer_until(session, read):
+    """Answers the reads before `read` and waits at that one."""
+    for earlier in range(1, read):
+        session.wait_for(waiting_at(earlier))
+        session.type(TYPED_5[earlier - 1])
+    session.wait_for(waiting_at(read))
+
 
 
 def run(command, steps, expected_stdout, expected_stderr=b"", expected_status=0, **where):
@@ -247,14 +249,6 @@ def line_of_131_characters(command):
             s.type(b" " * 130 + b"5\n")
 
         run(command, steps, waiting_at(read) + CRLF, F6407, 1)
-
-
-def answer_until(session, read):
-    """Answers the reads before `read` and waits at that one."""
-    for earlier in range(1, read):
-        session.wait_for(waiting_at(earlier))
-        session.type(TYPED_5[earlier - 1])
-    session.wait_for(waiting_at(read))
 
 
 @terminal_case("ctrl_d_ends_input")

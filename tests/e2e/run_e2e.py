@@ -10,7 +10,6 @@ holds all of the input (with output and error to pipes). COMMAND is the
 program, after the emulator prefix when there is one.
 """
 
-import difflib
 import os
 import subprocess
 import sys
@@ -19,6 +18,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cases import CASES  # noqa: E402
+from dialogue import byte_diff  # noqa: E402
 
 TIMEOUT = 120  # seconds; an emulator's first start can be slow
 PIPE_CAPACITY = 65536  # Linux's default: the whole input fits before the program starts
@@ -63,20 +63,10 @@ def through_pipes(command, run, workdir):
     return process.stdout, process.stderr, process.returncode
 
 
-def lines(data):
-    """The bytes cut after each LF, every piece shown as its repr."""
-    pieces = data.split(b"\n")
-    shown = [repr(piece + b"\n") for piece in pieces[:-1]]
-    if pieces[-1]:
-        shown.append(repr(pieces[-1]))
-    return shown
-
-
 def compare(what, expected, actual):
     if expected == actual:
         return []
-    diff = difflib.unified_diff(lines(expected), lines(actual), "expected", "actual", lineterm="", n=2)
-    return [f"  {what} differs:"] + ["    " + line for line in diff]
+    return [f"  {what} differs:"] + ["    " + line for line in byte_diff(expected, actual)]
 
 
 def check(command, run, target):

@@ -111,9 +111,7 @@ TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSea
         "SHELL=" + scratch / "missing/sh", // no such directory
         "SHELL=" + scratch / "not-executable",
         "SHELL=" + scratch.path().string(), // a directory
-        "SHELL=sh",
-        "SHELL=recorder",
-        "SHELL=./sh",
+        "SHELL=nothing-here",               // relative, and not there
     };
     for (const std::string& shell : shells) {
         SCOPED_TRACE(shell);
@@ -124,6 +122,18 @@ TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSea
         EXPECT_EQ(read_file(scratch / "marker"), "ran\n");
         EXPECT_FALSE(fs::exists(scratch / "planted"));
         EXPECT_FALSE(fs::exists(scratch / "args"));
+    }
+}
+
+TEST(RunCommand, ARelativeShellIsTheUsersChoiceAndIsUsedAsGiven) {
+    ScratchDirectory scratch;
+    write_recorder(scratch / "recorder", scratch / "args");
+    CurrentDirectory inside(scratch.path());
+    for (const std::string& shell : {"recorder"s, "./recorder"s}) {
+        SCOPED_TRACE(shell);
+        fs::remove(scratch / "args");
+        run("dir", {path_variable, "SHELL=" + shell});
+        EXPECT_EQ(read_file(scratch / "args"), "-c\0dir\0"s);
     }
 }
 

@@ -144,7 +144,9 @@ class Redirected(unittest.TestCase):
                 script.write("#!/bin/sh\necho planted > '%s'\n" % planted)
             os.chmod(os.path.join(directory, "sh"), 0o755)
             line = b"echo ran > '" + marker.encode() + b"'\n"
-            for shell in (None, "sh", "./sh"):
+            # Unset, or naming nothing that exists: the fallback is /bin/sh,
+            # never a program of that name in the current directory.
+            for shell in (None, "", "no-such-interpreter"):
                 with self.subTest(shell=shell):
                     if os.path.exists(marker):
                         os.remove(marker)

@@ -88,7 +88,8 @@ TEST(ErrorReport, FatalStartupReportsEndWith255WithoutExitHandlers) {
         {26, "R6026\r\n- not enough space for stdio initialization\r\n"},
         {27, "R6027\r\n- not enough space for lowio initialization\r\n"},
     };
-    for (const auto& [code, message] : rows) {
+    for (const auto& [fatal_code, message] : rows) {
+        const int code = fatal_code;
         auto outcome = run_session([](FakePlatform&) {},
                                    [code] {
                                        console::write_begin(console::default_output_unit);
