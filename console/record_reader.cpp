@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
+#include <cstring>
+
 namespace quorlap::console {
 namespace {
 
@@ -18,6 +20,23 @@ bool interactive() {
 // statement, so the kind is not fixed to READ.
 [[noreturn]] void fail(int number) {
     runtime::raise_error(number, runtime::current_statement_kind);
+}
+
+// Takes bytes up to and including the next LF, refilling as needed; the
+// bytes after it stay for the next statement. A long line costs its reads
+// and little more.
+void skip_past_line_feed(ConsoleUnit& unit) {
+    for (;;) {
+        if (unit.pos > unit.last && fill_record(unit) == line_feed) return;
+        const char* from = unit.record + unit.pos;
+        const void* found =
+            std::memchr(from, line_feed, static_cast<std::size_t>(unit.last - unit.pos + 1));
+        if (found != nullptr) {
+            unit.pos = static_cast<int>(static_cast<const char*>(found) - unit.record) + 1;
+            return;
+        }
+        unit.pos = unit.last + 1;
+    }
 }
 
 } // namespace
@@ -76,7 +95,7 @@ void end_record(ConsoleUnit& unit) {
         unit.last = -1;
         unit.pos = 0;
     } else {
-        while (next_char(unit) != line_feed) {}
+        skip_past_line_feed(unit);
     }
     unit.line_open = false;
 }

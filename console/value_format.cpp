@@ -40,8 +40,8 @@ struct Layout {
     int length;
 };
 
-inline constexpr int min_exponent = -44; // n of the smallest subnormal
-inline constexpr int max_exponent = 39;  // n of the largest finite value
+constexpr int min_exponent = -44; // n of the smallest subnormal
+constexpr int max_exponent = 39;  // n of the largest finite value
 
 struct Layouts {
     Layout form[max_exponent - min_exponent + 1];

@@ -9,12 +9,11 @@ namespace {
 
 const char* const no_variables[] = {nullptr};
 
+// One block: the pointer array, then the strings it points to.
 char** variables = nullptr;
 
 void release_variables() {
-    if (variables == nullptr) return;
-    for (char** entry = variables; *entry != nullptr; ++entry) platform::release(*entry);
-    platform::release(variables);
+    platform::release(static_cast<void*>(variables));
     variables = nullptr;
 }
 
@@ -29,25 +28,26 @@ bool kept(const char* entry) {
 bool build_environment(const char* block) {
     release_variables();
     std::size_t count = 0;
+    std::size_t text_size = 0;
     for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        if (kept(entry)) ++count;
+        if (!kept(entry)) continue;
+        ++count;
+        text_size += std::strlen(entry) + 1;
     }
-    variables = static_cast<char**>(platform::allocate(sizeof(char*) * (count + 1)));
-    if (variables == nullptr) return false;
+    std::size_t array_size = sizeof(char*) * (count + 1);
+    void* storage = platform::allocate(array_size + text_size);
+    if (storage == nullptr) return false;
+    variables = static_cast<char**>(storage);
+    char* text = static_cast<char*>(storage) + array_size;
     std::size_t stored = 0;
-    variables[0] = nullptr;
     for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
         if (!kept(entry)) continue;
         std::size_t size = std::strlen(entry) + 1;
-        auto* copy = static_cast<char*>(platform::allocate(size));
-        if (copy == nullptr) {
-            release_variables();
-            return false;
-        }
-        std::memcpy(copy, entry, size);
-        variables[stored++] = copy;
-        variables[stored] = nullptr;
+        std::memcpy(text, entry, size);
+        variables[stored++] = text;
+        text += size;
     }
+    variables[stored] = nullptr;
     return true;
 }
 

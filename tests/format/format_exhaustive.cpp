@@ -24,17 +24,21 @@ namespace {
 
 using quorlap::console::DecimalDigits;
 
+// Fixed buffers, not std::string: with many threads, heap allocation per
+// pattern serialises on some run-times' heap lock.
 struct Reference {
     char sign;
     int exponent;
-    std::string digits; // or the marker
     bool valid;
-    std::string text;
+    char digits[18]; // or the marker
+    int length;
+    char text[16];
+    int text_length;
 };
 
 // The marker as the 64-bit significand of the extended form sees it: explicit
 // leading bit, then the 23 fraction bits at the top of the remaining 63.
-std::string marker_of(std::uint32_t bits) {
+const char* marker_of(std::uint32_t bits) {
     const std::uint64_t lead = std::uint64_t{1} << 63;
     const std::uint64_t quiet = std::uint64_t{1} << 62;
     const std::uint64_t s = lead | (std::uint64_t{bits & 0x7FFFFFu} << 40);
@@ -45,10 +49,10 @@ std::string marker_of(std::uint32_t bits) {
     return "1#INF";
 }
 
-// Adds one unit at the last digit; returns false when the carry runs out of
-// the string (all nines).
-bool increment(std::string& digits) {
-    for (std::size_t i = digits.size(); i-- > 0;) {
+// Adds one unit at the last of count digits; returns false when the carry
+// runs out of the digits (all nines).
+bool increment(char* digits, int count) {
+    for (int i = count; i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
             return true;
@@ -59,58 +63,85 @@ bool increment(std::string& digits) {
 }
 
 Reference reference(std::uint32_t bits) {
+    Reference r{};
     const bool negative = (bits >> 31) != 0;
-    const char sign = negative ? '-' : ' ';
+    auto put = [&r](char c) { r.text[r.text_length++] = c; };
+    r.sign = negative ? '-' : ' ';
     if (((bits >> 23) & 0xFF) == 0xFF) {
-        const std::string marker = marker_of(bits);
-        return {sign, 1, marker, false, marker + std::string(13 - marker.size(), '.')};
+        const char* marker = marker_of(bits);
+        r.exponent = 1;
+        r.length = static_cast<int>(std::strlen(marker));
+        std::memcpy(r.digits, marker, static_cast<std::size_t>(r.length));
+        std::memset(r.text, '.', 13);
+        std::memcpy(r.text, marker, static_cast<std::size_t>(r.length));
+        r.text_length = 13;
+        return r;
     }
-    if ((bits & 0x7FFFFFFFu) == 0) return {' ', 0, "0", true, "0.000000E+00"};
+    r.valid = true;
+    if ((bits & 0x7FFFFFFFu) == 0) {
+        r.sign = ' ';
+        r.digits[0] = '0';
+        r.length = 1;
+        for (const char* c = "0.000000E+00"; *c != 0; ++c) put(*c);
+        return r;
+    }
 
     // A binary32 value has at most 112 significant decimal digits, so 121
     // digits in scientific form are its exact expansion.
     const double magnitude = static_cast<double>(std::bit_cast<float>(bits & 0x7FFFFFFFu));
-    char buf[160];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
-    const std::string sci(buf, res.ptr);
-    const std::size_t e_at = sci.find('e');
-    std::string all = sci.substr(0, 1) + sci.substr(2, e_at - 2);
-    if (all.find_first_not_of('0', 113) != std::string::npos) {
+    char sci[160];
+    const char* const end =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 120).ptr;
+    const char* e_at = std::find(static_cast<const char*>(sci), end, 'e');
+    char all[128];
+    int count = 0;
+    all[count++] = sci[0];
+    for (const char* c = sci + 2; c < e_at; ++c) all[count++] = *c;
+    if (count != 121 ||
+        std::find_if(all + 113, all + count, [](char c) { return c != '0'; }) != all + count) {
         std::fprintf(stderr, "reference expansion not exact for %08X\n", bits);
         std::abort();
     }
-    int n = std::atoi(sci.c_str() + e_at + 1) + 1;
+    int n = std::atoi(e_at + 1) + 1;
 
-    std::string d = all.substr(0, 17);
-    if (all[17] >= '5' && !increment(d)) {
-        d = "1";
+    // 18 digits cut, half up at the 18th, trailing zeros dropped.
+    std::memcpy(r.digits, all, 17);
+    r.length = 17;
+    if (all[17] >= '5' && !increment(r.digits, 17)) {
+        r.digits[0] = '1';
+        r.length = 1;
         ++n;
     }
-    while (d.size() > 1 && d.back() == '0') d.pop_back();
-    const int digits_exponent = n;
+    while (r.length > 1 && r.digits[r.length - 1] == '0') --r.length;
+    r.exponent = n;
 
-    std::string seven = d.substr(0, 7);
-    if (d.size() > 7 && d[7] >= '5' && !increment(seven)) {
-        seven = "1";
+    // Those cut to 7, half up at the 8th.
+    char seven[7];
+    int kept = std::min(r.length, 7);
+    std::memcpy(seven, r.digits, static_cast<std::size_t>(kept));
+    if (r.length > 7 && r.digits[7] >= '5' && !increment(seven, 7)) {
+        seven[0] = '1';
+        kept = 1;
         ++n;
     }
-    auto position = [&](std::size_t i) { return i < seven.size() ? seven[i] : '0'; };
-    std::string text = negative ? "-" : "";
+    auto position = [&](int i) { return i < kept ? seven[i] : '0'; };
+    if (negative) put('-');
     if (n > 0 && n < 8) {
-        for (int i = 0; i < n; ++i) text += position(static_cast<std::size_t>(i));
-        text += '.';
-        for (int i = n; i < n + 6; ++i) text += position(static_cast<std::size_t>(i));
+        for (int i = 0; i < n; ++i) put(position(i));
+        put('.');
+        for (int i = n; i < n + 6; ++i) put(position(i));
     } else {
-        text += position(0);
-        text += '.';
-        for (std::size_t i = 1; i < 7; ++i) text += position(i);
+        put(position(0));
+        put('.');
+        for (int i = 1; i < 7; ++i) put(position(i));
         const int exponent = n - 1;
-        text += exponent < 0 ? "E-" : "E+";
-        const std::string mag = std::to_string(exponent < 0 ? -exponent : exponent);
-        text += (mag.size() < 2 ? "0" : "") + mag;
+        put('E');
+        put(exponent < 0 ? '-' : '+');
+        char size[16];
+        std::snprintf(size, sizeof size, "%02d", exponent < 0 ? -exponent : exponent);
+        for (const char* c = size; *c != 0; ++c) put(*c);
     }
-    return {sign, digits_exponent, d, true, text};
+    return r;
 }
 
 struct Checker {
@@ -121,26 +152,25 @@ struct Checker {
     // Counts only failures; the workers add up the checked patterns per chunk,
     // a shared counter per pattern would be contended.
     void check(std::uint32_t bits) {
-        const float value = std::bit_cast<float>(bits);
         const Reference want = reference(bits);
         char text[quorlap::console::format_single_max + 1];
-        const int length = quorlap::console::format_single(value, text);
-        const DecimalDigits got = quorlap::console::decimal_digits(value);
-        const bool text_ok = length == static_cast<int>(want.text.size()) &&
-                             std::memcmp(text, want.text.data(), want.text.size()) == 0;
-        const bool digits_ok = got.sign == want.sign && got.exponent == want.exponent &&
-                               got.valid == want.valid &&
-                               got.length == static_cast<int>(want.digits.size()) &&
-                               std::memcmp(got.digits, want.digits.data(), want.digits.size()) == 0;
+        const int length = quorlap::console::format_single(std::bit_cast<float>(bits), text);
+        const DecimalDigits got = quorlap::console::decimal_digits(std::bit_cast<float>(bits));
+        const bool text_ok = length == want.text_length &&
+                             std::memcmp(text, want.text, static_cast<std::size_t>(length)) == 0;
+        const bool digits_ok =
+            got.sign == want.sign && got.exponent == want.exponent && got.valid == want.valid &&
+            got.length == want.length &&
+            std::memcmp(got.digits, want.digits, static_cast<std::size_t>(want.length)) == 0;
         if (text_ok && digits_ok) return;
         if (failures.fetch_add(1) < 20) {
             const std::lock_guard<std::mutex> hold(report_lock);
             const int shown = std::clamp(length, 0, quorlap::console::format_single_max);
             const int dlen = std::clamp(got.length, 0, 17);
-            std::printf("%08X: text \"%.*s\" want \"%s\"; digits '%c' %d \"%.*s\" want '%c' %d "
-                        "\"%s\"\n",
-                        bits, shown, text, want.text.c_str(), got.sign, got.exponent, dlen,
-                        got.digits, want.sign, want.exponent, want.digits.c_str());
+            std::printf("%08X: text \"%.*s\" want \"%.*s\"; digits '%c' %d \"%.*s\" want '%c' "
+                        "%d \"%.*s\"\n",
+                        bits, shown, text, want.text_length, want.text, got.sign, got.exponent,
+                        dlen, got.digits, want.sign, want.exponent, want.length, want.digits);
         }
     }
 };

@@ -14,14 +14,16 @@ using quorlap::console::DecimalDigits;
 using quorlap::console::format_single;
 using quorlap::console::format_single_max;
 
-float from_bits(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
+// Bit patterns, not floats, are passed around: a 32-bit x86 build moves a
+// float through the x87 stack, which quiets a signalling NaN.
+DecimalDigits digits_from(std::uint32_t bits) {
+    return decimal_digits(std::bit_cast<float>(bits));
 }
 
-std::string formatted(float value) {
+std::string formatted(std::uint32_t bits) {
     char text[format_single_max + 8];
     std::memset(text, '#', sizeof text);
-    const int length = format_single(value, text);
+    const int length = format_single(std::bit_cast<float>(bits), text);
     EXPECT_GE(length, 8);
     EXPECT_LE(length, format_single_max);
     // Nothing past the returned length may be touched.
@@ -79,7 +81,7 @@ TEST(FormatSingle, ValueTable) {
         {0x7F7FFFFFu | 0x80000000u, "most negative finite", "-3.402823E+38", 2},
     };
     for (const FormatCase& c : cases) {
-        const std::string text = formatted(from_bits(c.bits));
+        const std::string text = formatted(c.bits);
         EXPECT_EQ(text, c.text) << c.what;
         EXPECT_EQ(15 - static_cast<int>(text.size()), c.blanks) << c.what;
     }
@@ -128,7 +130,7 @@ TEST(DecimalDigits, ExactLeadingDigits) {
         {0x00800000u, "smallest normal", ' ', -37, "11754943508222875"},
     };
     for (const DigitsCase& c : cases) {
-        const DecimalDigits d = decimal_digits(from_bits(c.bits));
+        const DecimalDigits d = digits_from(c.bits);
         EXPECT_TRUE(d.valid) << c.what;
         EXPECT_EQ(d.sign, c.sign) << c.what;
         EXPECT_EQ(d.exponent, c.exponent) << c.what;
@@ -157,7 +159,7 @@ TEST(DecimalDigits, PowersOfTen) {
         {0x7E967699u, 38, "99999996802856925"},  // 1e38
     };
     for (const Power& c : cases) {
-        const DecimalDigits d = decimal_digits(from_bits(c.bits));
+        const DecimalDigits d = digits_from(c.bits);
         EXPECT_EQ(d.exponent, c.exponent) << std::hex << c.bits;
         EXPECT_EQ(digits_of(d), c.digits) << std::hex << c.bits;
     }
@@ -175,7 +177,7 @@ TEST(DecimalDigits, Markers) {
         {0xFFA00000u, '-', "1#SNAN"},
     };
     for (const Marker& c : cases) {
-        const DecimalDigits d = decimal_digits(from_bits(c.bits));
+        const DecimalDigits d = digits_from(c.bits);
         EXPECT_FALSE(d.valid) << c.text;
         EXPECT_EQ(d.exponent, 1) << c.text;
         EXPECT_EQ(d.sign, c.sign) << c.text;

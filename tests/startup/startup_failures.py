@@ -80,8 +80,8 @@ class StartupFailures(unittest.TestCase):
         counts = dict(grouped)
         # The command line, then the environment block.
         self.assertEqual(counts["missing"], 2)
-        # The array, then one string per variable.
-        self.assertEqual(counts["R6009"], 1 + len(environment(0)))
+        # The array and its strings come in one block.
+        self.assertEqual(counts["R6009"], 1)
 
 
 if __name__ == "__main__":
