@@ -4,11 +4,14 @@
 
 namespace quorlap::console {
 
-// A block holding a copy of length characters (4 bytes for an empty text);
-// nullptr when the storage cannot be had.
+// A copy of length characters (4 bytes for an empty text) in storage owned
+// by the statement; nullptr when the storage cannot be had.
 char* add_character_copy(const char* text, int length);
 
 // Releases every copy made since the last release.
 void release_character_copies();
+
+// Also hands back the storage kept between statements.
+void release_character_storage();
 
 } // namespace quorlap::console

@@ -34,40 +34,13 @@ void StatementDescriptor::clear() {
     reference_count_ = 0;
 }
 
-bool StatementDescriptor::make_room() {
-    if (capacity_ - length_ >= descriptor_low_water) return true;
+bool StatementDescriptor::grow() {
     auto* grown =
         static_cast<std::uint8_t*>(platform::reallocate(bytes_, capacity_ + descriptor_growth));
     if (grown == nullptr) return false;
     bytes_ = grown;
     capacity_ += descriptor_growth;
     return true;
-}
-
-void StatementDescriptor::put_byte(std::uint8_t byte) {
-    bytes_[length_++] = byte;
-}
-
-void StatementDescriptor::put_u32(std::uint32_t value) {
-    put_u32_at(length_, value);
-    length_ += 4;
-}
-
-void StatementDescriptor::put_byte_at(std::size_t offset, std::uint8_t byte) {
-    bytes_[offset] = byte;
-}
-
-void StatementDescriptor::put_u32_at(std::size_t offset, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes_[offset++] = static_cast<std::uint8_t>(value >> shift);
-    }
-}
-
-std::uint32_t StatementDescriptor::u32_at(std::size_t offset) const {
-    return static_cast<std::uint32_t>(bytes_[offset]) |
-           static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
 }
 
 bool StatementDescriptor::add_reference(void* target, std::uint32_t& index) {

@@ -38,24 +38,38 @@ public:
 
     // Before each item: enlarges the buffer when fewer than the low-water
     // mark of bytes are free. False when the storage cannot be had.
-    bool make_room();
+    bool make_room() { return capacity_ - length_ >= descriptor_low_water || grow(); }
 
-    void put_byte(std::uint8_t byte);
-    void put_u32(std::uint32_t value);
-    void put_byte_at(std::size_t offset, std::uint8_t byte);
-    void put_u32_at(std::size_t offset, std::uint32_t value);
+    void put_byte(std::uint8_t byte) { bytes_[length_++] = byte; }
+    void put_u32(std::uint32_t value) {
+        put_u32_at(length_, value);
+        length_ += 4;
+    }
+    void put_byte_at(std::size_t offset, std::uint8_t byte) { bytes_[offset] = byte; }
+    void put_u32_at(std::size_t offset, std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes_[offset++] = static_cast<std::uint8_t>(value >> shift);
+        }
+    }
 
     // The index under which target can be referred to; false on no storage.
     bool add_reference(void* target, std::uint32_t& index);
     void* reference(std::uint32_t index) const { return references_[index]; }
 
     std::uint8_t byte_at(std::size_t offset) const { return bytes_[offset]; }
-    std::uint32_t u32_at(std::size_t offset) const;
+    std::uint32_t u32_at(std::size_t offset) const {
+        return static_cast<std::uint32_t>(bytes_[offset]) |
+               static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
+    }
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
     void set_length(std::size_t length) { length_ = length; }
 
 private:
+    bool grow();
+
     std::uint8_t* bytes_ = nullptr;
     std::size_t length_ = 0;
     std::size_t capacity_ = 0;

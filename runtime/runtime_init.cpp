@@ -1,5 +1,6 @@
 #include "runtime/runtime_init.h"
 
+#include "console/character_copies.h"
 #include "console/console_unit.h"
 #include "console/statement_descriptor.h"
 #include "platform/platform.h"
@@ -58,6 +59,7 @@ void shutdown() {
     }
 
     console::statement_descriptor().destroy();
+    console::release_character_storage();
     platform::release(internal_file_unit);
     internal_file_unit = nullptr;
     console::release_console_unit(console_units.console);
@@ -66,6 +68,7 @@ void shutdown() {
 
 void runtime_reset() {
     console::statement_descriptor().destroy();
+    console::release_character_storage();
     platform::release(internal_file_unit);
     internal_file_unit = nullptr;
     console::release_console_unit(console_units.console);
