@@ -44,6 +44,12 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t chunk) {
     return chunk;
 }
 
+std::uint64_t load_eight(const char* p) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    return chunk;
+}
+
 struct DigitRun {
     const char* end;
     std::uint64_t value; // wraps past 19 digits; the caller reads them again then
@@ -53,8 +59,7 @@ struct DigitRun {
 // the common short case.
 [[gnu::noinline]] DigitRun scan_many_digits(const char* p, const char* end, std::uint64_t value) {
     while (end - p >= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
+        const std::uint64_t chunk = load_eight(p);
         if (!are_eight_digits(chunk)) break;
         value = value * 100000000 + eight_digit_value(chunk);
         p += 8;
@@ -65,7 +70,7 @@ struct DigitRun {
 
 [[gnu::always_inline]] inline DigitRun scan_digits(const char* p, const char* end,
                                                    std::uint64_t value) {
-    if (end - p >= 8) return scan_many_digits(p, end, value);
+    if (end - p >= 8 && are_eight_digits(load_eight(p))) return scan_many_digits(p, end, value);
     for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     return {p, value};
 }
@@ -84,6 +89,19 @@ std::uint64_t zero_bits(int exponent) {
     return exponent >= exponent_cap ? binary64_infinity_bits : 0;
 }
 
+// Significant digits at..at+7 of the integer run followed by the fraction
+// run, where at + 8 does not pass the last digit; when they straddle the
+// period (which sits right after the integer run), two loads and a merge.
+std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, const char* fraction,
+                              std::int64_t at) {
+    if (at + 8 <= integer_count) return load_eight(integer + at);
+    if (at >= integer_count) return load_eight(fraction + (at - integer_count));
+    const int from_integer = static_cast<int>(integer_count - at); // 1 to 7
+    const std::uint64_t low = (std::uint64_t{1} << (8 * from_integer)) - 1;
+    // The second load starts one byte later, so its fraction digits line up.
+    return (load_eight(integer + at) & low) | (load_eight(integer + at + 1) & ~low);
+}
+
 // More than 19 digits, leading zeros included. Of the significant digits
 // the first 24 count, increased by one unit in the last place when the 25th
 // is 5 or more; the digits past the 24th only move the point, and only those
@@ -94,29 +112,40 @@ std::uint64_t zero_bits(int exponent) {
     for (; integer_count != 0 && *integer == '0'; ++integer) --integer_count;
     if (integer_count == 0)
         for (; fraction_count != 0 && *fraction == '0'; ++fraction, --power) --fraction_count;
-    if (integer_count + fraction_count == 0) return false;
-
-    // The first 25 significant digits side by side, zeros after them.
-    char digit[32];
-    std::memset(digit, '0', sizeof digit);
-    const int from_integer = static_cast<int>(integer_count < 25 ? integer_count : 25);
-    const std::int64_t room = 25 - from_integer;
-    const int from_fraction = static_cast<int>(fraction_count < room ? fraction_count : room);
-    std::memcpy(digit, integer, static_cast<std::size_t>(from_integer));
-    std::memcpy(digit + from_integer, fraction, static_cast<std::size_t>(from_fraction));
-    std::uint64_t chunk[3];
-    std::memcpy(chunk, digit, sizeof chunk);
-    // 24 digits, with zeros after the kept ones when there are fewer.
-    wide::U128 value =
-        wide::add(wide::multiply(eight_digit_value(chunk[0]), 10000000000000000),
-                  {0, eight_digit_value(chunk[1]) * 100000000 + eight_digit_value(chunk[2])});
-    const int available = from_integer + from_fraction;
-    if (available > kept_digits && digit[kept_digits] >= '5')
-        value = wide::add(value, {0, 1}); // 10^24 at most
-    const int kept = available < kept_digits ? available : kept_digits;
+    const std::int64_t available = integer_count + fraction_count;
+    if (available == 0) return false;
+    if (available <= short_digits) {
+        std::uint64_t value = 0;
+        for (std::int64_t i = 0; i < integer_count; ++i)
+            value = value * 10 + static_cast<std::uint64_t>(integer[i] - '0');
+        for (std::int64_t i = 0; i < fraction_count; ++i)
+            value = value * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
+        bits = nearest_binary64(value, power - fraction_count);
+        return true;
+    }
+    const int kept = available < kept_digits ? static_cast<int>(available) : kept_digits;
+    // Digits 0-15 in one word, then the rest of the kept ones (4 to 8): the
+    // eight digits that end with the last kept one, those among them that
+    // belong to the first word turned into zeros.
+    const std::uint64_t first =
+        eight_digit_value(eight_digits_at(integer, integer_count, fraction, 0)) * 100000000 +
+        eight_digit_value(eight_digits_at(integer, integer_count, fraction, 8));
+    const int rest = kept - 16; // 4 to 8
+    const std::uint64_t overlap = (std::uint64_t{1} << (8 * (8 - rest))) - 1;
+    const std::uint64_t last =
+        (eight_digits_at(integer, integer_count, fraction, kept - 8) & ~overlap) |
+        (0x3030303030303030 & overlap);
+    std::uint64_t scale = 10000;
+    for (int i = 4; i < rest; ++i) scale *= 10;
+    wide::U128 value = wide::add(wide::multiply(first, scale), {0, eight_digit_value(last)});
+    if (available > kept_digits) {
+        const char next = kept_digits < integer_count ? integer[kept_digits]
+                                                      : fraction[kept_digits - integer_count];
+        if (next >= '5') value = wide::add(value, {0, 1}); // 10^24 at most
+    }
     const std::int64_t integer_dropped = integer_count > kept ? integer_count - kept : 0;
-    const int fraction_kept = kept - (from_integer < kept ? from_integer : kept);
-    bits = nearest_binary64(value, power + integer_dropped - fraction_kept - (kept_digits - kept));
+    const std::int64_t fraction_kept = kept - (integer_count < kept ? integer_count : kept);
+    bits = nearest_binary64(value, power + integer_dropped - fraction_kept);
     return true;
 }
 
@@ -158,10 +187,10 @@ std::uint64_t zero_bits(int exponent) {
         const bool sign = e != end && (*e == '+' || *e == '-');
         if (sign) exponent_negative = *e++ == '-';
         if ((letter || sign) && e != end && is_digit(*e)) {
-            for (; e != end && is_digit(*e); ++e) {
-                exponent = exponent * 10 + (*e - '0');
-                if (exponent >= exponent_cap) exponent = exponent_cap;
-            }
+            // Up to 5200 the digits count; anything larger is 5201.
+            for (; e != end && is_digit(*e); ++e)
+                if (exponent < exponent_cap) exponent = exponent * 10 + (*e - '0');
+            if (exponent > exponent_cap) exponent = exponent_cap;
             if (exponent_negative) exponent = -exponent;
             p = e;
         }
@@ -188,6 +217,17 @@ std::uint64_t zero_bits(int exponent) {
 // 0x1.fffffe0000001p+127: the largest binary32 value plus 2^75.
 constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001;
 
+// The general case of convert_single.
+[[gnu::noinline]] SingleConversion convert_any_single(const char* text, int length) {
+    const Reading r = read(text, length);
+    if (r.overflow) return {SingleOutcome::overflow, 0.0f};
+    if (r.taken < length) return {SingleOutcome::invalid, 0.0f};
+    const std::uint64_t magnitude = r.bits & ~sign_bit;
+    if (magnitude > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
+    const std::uint32_t sign = (r.bits & sign_bit) != 0 ? 0x80000000u : 0u;
+    return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(magnitude))};
+}
+
 } // namespace
 
 DecimalReading read_decimal(const char* text, int length) {
@@ -196,13 +236,51 @@ DecimalReading read_decimal(const char* text, int length) {
 }
 
 SingleConversion convert_single(const char* text, int length) {
-    const Reading r = read(text, length);
-    if (r.overflow) return {SingleOutcome::overflow, 0.0f};
-    if (r.taken < length) return {SingleOutcome::invalid, 0.0f};
-    const std::uint64_t magnitude = r.bits & ~sign_bit;
-    if (magnitude > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
-    const std::uint32_t sign = (r.bits & sign_bit) != 0 ? 0x80000000u : 0u;
-    return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(magnitude))};
+    // The usual typed number first, on a path that calls nothing but the
+    // general case, and then only in place of returning: at most 20
+    // characters, which are a sign, at most 19 digits with or without a
+    // period, an exponent of at most three digits, and a value that one
+    // product settles. Anything else is left to the general case from the
+    // start; longer texts go there at once, so as not to be scanned twice.
+    if (length <= 0 || length > 20) return convert_any_single(text, length);
+    const char* p = text;
+    const char* const end = text + length;
+    std::uint32_t sign = 0;
+    if (*p == '-' || *p == '+') sign = *p++ == '-' ? 0x80000000u : 0u;
+    const char* const digits = p;
+    std::uint64_t value = 0;
+    for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    std::int64_t count = p - digits;
+    std::int64_t fraction_count = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p != end && is_digit(*p); ++p)
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        fraction_count = p - fraction;
+        count += fraction_count;
+    }
+    if (count == 0 || count > short_digits) return convert_any_single(text, length);
+    int exponent = 0;
+    if (p != end) {
+        const bool letter = is_exponent_letter(*p);
+        if (letter) ++p;
+        bool negative = false;
+        const bool exponent_sign = p != end && (*p == '+' || *p == '-');
+        if (exponent_sign) negative = *p++ == '-';
+        const char* const first = p;
+        for (; p != end && is_digit(*p) && p - first < 4; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (!(letter || exponent_sign) || p != end || p == first || p - first > 3)
+            return convert_any_single(text, length);
+        if (negative) exponent = -exponent;
+    }
+    const std::uint64_t bits = settled_binary64(value, exponent - fraction_count);
+    if (bits == 0) return convert_any_single(text, length);
+    // Rounded up to infinity: no text of 20 characters gets there, but the
+    // outcome must not hang on that.
+    if (bits == binary64_infinity_bits) return {SingleOutcome::overflow, 0.0f};
+    if (bits > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
+    return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(bits))};
 }
 
 } // namespace quorlap::console

@@ -44,7 +44,7 @@ std::uint64_t round_to_binary64(U128 r, int e2, bool sticky) {
     return (biased << 52) + m;
 }
 
-// The rounding of an inexact value known to lie in [r, r + error] (units of
+// The rounding of a value known to lie in [r, r + error] (units of
 // 2^e2), or false when the two ends round differently.
 bool round_bracket(U128 r, U128 error, int e2, std::uint64_t& bits) {
     bits = round_to_binary64(r, e2, false);
@@ -117,18 +117,21 @@ std::uint64_t convert_128(U128 significand, int q) {
     const U128 t = powers::power_of_five(q);
     const int lz = wide::leading_zeros(significand);
     const U128 d = wide::shift_left(significand, lz);
-    const int e2 = 128 + q + powers::floor_log2_power_of_five(q) - 127 - lz;
-    // The full 256-bit product d * t, words w3..w0.
+    // The product d * t has 256 bits, words w3..w0; r = w3:w2 weighs 2^e2.
     const U128 hh = wide::multiply(d.hi, t.hi);
     const U128 hl = wide::multiply(d.hi, t.lo);
     const U128 lh = wide::multiply(d.lo, t.hi);
+    // Leaving out the low words and d.lo * t.lo takes less than 4 units off
+    // r, far inside what settle allows.
+    const U128 approximate = wide::add(wide::add(hh, {0, hl.hi}), {0, lh.hi});
+    if (const std::uint64_t bits =
+            detail::settle(approximate, 127 + q + powers::floor_log2_power_of_five(q) - lz))
+        return bits;
     const U128 ll = wide::multiply(d.lo, t.lo);
     const U128 w1 = wide::add(wide::add({0, ll.hi}, {0, hl.lo}), {0, lh.lo});
     const U128 w2 = wide::add(wide::add({0, hh.lo}, {0, hl.hi}), wide::add({0, lh.hi}, {0, w1.hi}));
     const U128 r{hh.hi + w2.hi, w2.lo};
-    if (const std::uint64_t bits =
-            detail::settle(r, 127 + q + powers::floor_log2_power_of_five(q) - lz))
-        return bits;
+    const int e2 = 128 + q + powers::floor_log2_power_of_five(q) - 127 - lz;
     const bool sticky = w1.lo != 0 || ll.lo != 0;
     if (power_is_exact(q)) return round_to_binary64(r, e2, sticky);
     std::uint64_t bits;

@@ -48,12 +48,17 @@ namespace detail {
 
 } // namespace detail
 
-// The same for a 64-bit significand: results settled by one product are
-// worked out inline, everything else by the function above.
-[[gnu::always_inline]] inline std::uint64_t nearest_binary64(std::uint64_t significand,
+// The nearest binary64 to significand * 10^power for a 64-bit significand
+// when one product settles it, else 0 (which then says nothing about the
+// value, zero included).
+[[gnu::always_inline]] inline std::uint64_t settled_binary64(std::uint64_t significand,
                                                              std::int64_t power) {
-    if (significand == 0 || power < powers::min_power || power > powers::max_power)
-        return nearest_binary64(wide::U128{0, significand}, power);
+    if (significand == 0 || power < powers::min_power || power > powers::max_power) return 0;
+    if (power == 0 && significand < (std::uint64_t{1} << 53)) {
+        // An integer that binary64 holds exactly: only the bits to place.
+        const int lz = std::countl_zero(significand);
+        return (static_cast<std::uint64_t>(1022 + 63 - lz) << 52) + ((significand << lz) >> 11);
+    }
     const int q = static_cast<int>(power);
     const wide::U128 t = powers::power_of_five(q);
     const int lz = std::countl_zero(significand);
@@ -69,9 +74,14 @@ namespace detail {
         std::uint64_t m = r.hi >> dropped;
         if (fraction > half || (fraction == half && (r.lo != 0 || (m & 1) != 0))) ++m;
         return (static_cast<std::uint64_t>(base + upper + 1022) << 52) + m;
-    } else if (const std::uint64_t bits = detail::settle(r, base)) {
-        return bits;
     }
+    return detail::settle(r, base);
+}
+
+// The same for any 64-bit significand and power.
+[[gnu::always_inline]] inline std::uint64_t nearest_binary64(std::uint64_t significand,
+                                                             std::int64_t power) {
+    if (const std::uint64_t bits = settled_binary64(significand, power)) return bits;
     return nearest_binary64(wide::U128{0, significand}, power);
 }
 

@@ -7,21 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
+using quorlap::console::convert_single;
 using quorlap::console::read_decimal;
+using quorlap::console::SingleOutcome;
 using quorlap::test::bits_of;
 using quorlap::test::canonical;
+using quorlap::test::cat;
 using quorlap::test::exact_decimal;
 using quorlap::test::expected_bits;
 
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t infinity_bits = 0x7FF0000000000000;
 constexpr std::uint64_t smallest_normal_bits = std::uint64_t{1} << 52;
+constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001; // largest binary32 + 2^75
 
 // Reads text and checks value, flags and count against value digits * 10^exponent.
 void expect_reads_as(const std::string& text, bool negative, const std::string& digits,
@@ -36,6 +42,21 @@ void expect_reads_as(const std::string& text, bool negative, const std::string& 
     const bool zero = digits.find_first_not_of('0') == std::string::npos;
     ASSERT_EQ(r.overflow, expected == infinity_bits) << text;
     ASSERT_EQ(r.underflow, !zero && expected < smallest_normal_bits) << text;
+
+    // The whole text is the number, so the single-precision outcome follows
+    // from the double alone.
+    const auto s = convert_single(text.data(), static_cast<int>(text.size()));
+    if (expected == infinity_bits) {
+        ASSERT_EQ(s.outcome, SingleOutcome::overflow) << text;
+    } else if (expected > single_limit_bits) {
+        ASSERT_EQ(s.outcome, SingleOutcome::out_of_range) << text;
+    } else {
+        ASSERT_EQ(s.outcome, SingleOutcome::stored) << text;
+        const float narrowed = static_cast<float>(quorlap::test::from_bits(expected));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(s.value),
+                  std::bit_cast<std::uint32_t>(negative ? -narrowed : narrowed))
+            << text;
+    }
 }
 
 struct Binary {
@@ -61,14 +82,14 @@ std::string step(std::string digits, int direction) {
     std::size_t i = digits.size();
     const char wrap = direction > 0 ? '9' : '0';
     while (i > 0 && digits[i - 1] == wrap) digits[--i] = direction > 0 ? '0' : '9';
-    if (i == 0) return direction > 0 ? "1" + digits : digits;
+    if (i == 0) return direction > 0 ? cat("1", digits) : digits;
     digits[i - 1] = static_cast<char>(digits[i - 1] + direction);
     return digits;
 }
 
 std::string scientific(const std::string& digits, long long exponent) {
-    return digits.substr(0, 1) + "." + digits.substr(1) + "e" +
-           std::to_string(exponent + static_cast<long long>(digits.size()) - 1);
+    return cat(digits.substr(0, 1), ".", digits.substr(1), "e",
+               std::to_string(exponent + static_cast<long long>(digits.size()) - 1));
 }
 
 TEST(ConversionAccuracy, RandomTextsMatchTheStandardLibrary) {
@@ -98,9 +119,9 @@ TEST(ConversionAccuracy, MidpointsAndTheirNeighbours) {
     for (const std::uint64_t bits : doubles) {
         const auto mid = midpoint_after(bits);
         for (const std::string& digits : {mid.digits, step(mid.digits, 1), step(mid.digits, -1)}) {
-            expect_reads_as(digits + "e" + std::to_string(mid.exponent), false, digits,
+            expect_reads_as(cat(digits, "e", std::to_string(mid.exponent)), false, digits,
                             mid.exponent);
-            expect_reads_as("-" + scientific(digits, mid.exponent), true, digits, mid.exponent);
+            expect_reads_as(cat("-", scientific(digits, mid.exponent)), true, digits, mid.exponent);
             if (HasFatalFailure()) return;
         }
     }
@@ -127,10 +148,10 @@ TEST(ConversionAccuracy, ExactTiesGoToEven) {
         const std::string padded = mid.digits + std::string(zeros, '0');
         const long long exponent = mid.exponent - zeros;
         const std::string texts[] = {
-            padded + "e" + std::to_string(exponent),
+            cat(padded, "e", std::to_string(exponent)),
             scientific(padded, exponent),
-            "0.000" + padded + "d" +
-                std::to_string(exponent + 3 + static_cast<long long>(padded.size())),
+            cat("0.000", padded, "d",
+                std::to_string(exponent + 3 + static_cast<long long>(padded.size()))),
         };
         for (const std::string& text : texts) {
             const auto r = read_decimal(text.data(), static_cast<int>(text.size()));

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -15,6 +18,7 @@ using quorlap::console::convert_single;
 using quorlap::console::read_decimal;
 using quorlap::console::SingleOutcome;
 using quorlap::test::bits_of;
+using quorlap::test::cat;
 
 quorlap::console::DecimalReading read(const std::string& text) {
     return read_decimal(text.data(), static_cast<int>(text.size()));
@@ -61,15 +65,15 @@ TEST(DecimalReader, KeepsTwentyFourSignificantDigits) {
         double value;
     } cases[] = {
         {tie, 9007199254740992.0}, // ties to even
-        {tie + "." + eight_zeros + "5", 9007199254740994.0},
+        {cat(tie, ".", eight_zeros, "5"), 9007199254740994.0},
         // Above the tie, but the cut at 24 digits leaves the tie itself.
-        {tie + "." + eight_zeros + "4999999", 9007199254740992.0},
-        {"0.000" + tie + eight_zeros + "4999999e19", 9007199254740992.0},
-        {std::string(24, '9') + "5", 1e25},
-        {std::string(24, '9') + "4", 999999999999999999999999e1},
-        {"1" + std::string(400, '0') + "e-300", 1e100},
-        {"1" + std::string(400, '0') + ".5e-300", 1e100},
-        {"0." + std::string(400, '0') + "1e500", 1e99},
+        {cat(tie, ".", eight_zeros, "4999999"), 9007199254740992.0},
+        {cat("0.000", tie, eight_zeros, "4999999e19"), 9007199254740992.0},
+        {cat(std::string(24, '9'), "5"), 1e25},
+        {cat(std::string(24, '9'), "4"), 999999999999999999999999e1},
+        {cat("1", std::string(400, '0'), "e-300"), 1e100},
+        {cat("1", std::string(400, '0'), ".5e-300"), 1e100},
+        {cat("0.", std::string(400, '0'), "1e500"), 1e99},
     };
     for (const auto& c : cases) {
         const auto r = read(c.text);
@@ -88,13 +92,13 @@ TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
         {"1e5200", inf, true, false},
         {"-1e5201", -inf, true, false},
         {"1e99999999999999999999", inf, true, false},
-        {"1" + std::string(5300, '0'), inf, true, false},
+        {cat("1", std::string(5300, '0')), inf, true, false},
         {"1e-5200", 0.0, false, true},
         {"-1e-99999999999999999999", -0.0, false, true},
         {"1e-320", 1e-320, false, true},
         {"2.2250738585072014e-308", 2.2250738585072014e-308, false, false},
         // The exponent counts as 5201 before the point's shift applies.
-        {"0." + std::string(4999, '0') + "1e5300", 1e201, false, false},
+        {cat("0.", std::string(4999, '0'), "1e5300"), 1e201, false, false},
         // A zero keeps the power-of-ten limits: with no significant digit
         // the exponent alone is the power.
         {"0e5200", 0.0, false, false},
@@ -107,6 +111,45 @@ TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
         EXPECT_EQ(r.overflow, c.overflow) << c.text.substr(0, 40);
         EXPECT_EQ(r.underflow, c.underflow) << c.text.substr(0, 40);
         EXPECT_EQ(r.taken, static_cast<int>(c.text.size())) << c.text.substr(0, 40);
+    }
+}
+
+// Texts of the characters a number is made of, in any order, each in a
+// buffer of its exact size: the reader must stay inside it, the part it takes
+// must read the same on its own, and the single-precision conversion must
+// agree with the reading.
+TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
+    static constexpr char alphabet[] = "0123456789000999..eEdD++--  x";
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        const int length = static_cast<int>(rng() % 41);
+        const std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(length) + 1]);
+        for (int j = 0; j < length; ++j) text[j] = alphabet[rng() % (sizeof alphabet - 1)];
+        const auto r = read_decimal(text.get(), length);
+        ASSERT_GE(r.taken, 0);
+        ASSERT_LE(r.taken, length);
+        const std::unique_ptr<char[]> prefix(new char[static_cast<std::size_t>(r.taken) + 1]);
+        std::copy(text.get(), text.get() + r.taken, prefix.get());
+        const auto again = read_decimal(prefix.get(), r.taken);
+        const std::string shown(text.get(), static_cast<std::size_t>(length));
+        ASSERT_EQ(again.taken, r.taken) << shown;
+        ASSERT_EQ(bits_of(again.value), bits_of(r.value)) << shown;
+        ASSERT_EQ(again.no_digits, r.no_digits) << shown;
+
+        // The single-precision outcome, by its rules, from the reading.
+        const auto single = convert_single(text.get(), length);
+        const std::uint64_t magnitude = bits_of(r.value) & ~(std::uint64_t{1} << 63);
+        const SingleOutcome expected = r.overflow         ? SingleOutcome::overflow
+                                       : r.taken < length ? SingleOutcome::invalid
+                                       : magnitude > 0x47EFFFFFE0000001
+                                           ? SingleOutcome::out_of_range
+                                           : SingleOutcome::stored;
+        ASSERT_EQ(single.outcome, expected) << shown;
+        if (expected == SingleOutcome::stored) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(single.value),
+                      std::bit_cast<std::uint32_t>(static_cast<float>(r.value)))
+                << shown;
+        }
     }
 }
 
@@ -157,6 +200,9 @@ TEST(ConvertSingle, TypedValues) {
         {"1e400", overflow, 0},
         {"1e5201", overflow, 0},
         {"-1e400", overflow, 0},
+        // Beyond the largest double by more than half a step: rounds to infinity.
+        {"1797693134862316e293", overflow, 0},
+        {"-1.797693134862316e308", overflow, 0},
         {"abc", invalid, 0},
         {"T", invalid, 0},
         {"5e", invalid, 0},

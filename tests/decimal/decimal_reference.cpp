@@ -72,7 +72,7 @@ std::string canonical(const std::string& digits, long long exponent) {
         else
             ++kept[i - 1];
     }
-    return kept + "e" + std::to_string(exponent);
+    return cat(kept, "e", std::to_string(exponent));
 }
 
 std::uint64_t expected_bits(const std::string& digits, long long exponent) {

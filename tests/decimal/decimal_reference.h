@@ -8,6 +8,15 @@
 
 namespace quorlap::test {
 
+// The parts one after the other. (Chains of operator+ on strings trip a false
+// -Wrestrict in GCC 12 at -O3.)
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+    std::string s;
+    ((s += parts), ...);
+    return s;
+}
+
 // value = digits * 10^exponent.
 struct DecimalText {
     std::string digits;

@@ -1,5 +1,7 @@
 #include "random_text.h"
 
+#include "decimal_reference.h"
+
 #include <algorithm>
 
 namespace quorlap::test {
@@ -52,7 +54,7 @@ NumberText random_number_text(std::mt19937_64& rng) {
     if (uniform(rng, 0, 5) == 0) text = std::string(uniform(rng, 1, 2), ' ') + text;
     text += std::string(leading_zeros, '0');
     text += digits.substr(0, integer_digits);
-    if (point) text += "." + std::string(fraction_zeros, '0') + digits.substr(integer_digits);
+    if (point) text += cat(".", std::string(fraction_zeros, '0'), digits.substr(integer_digits));
 
     const int form = uniform(rng, 0, 5);
     if (written != 0 || form == 0) {
