@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/x87.h"
 
 #include <csignal>
 #include <cstdint>
@@ -11,8 +12,6 @@ namespace {
 FpTrapHandler trap_handler = nullptr;
 
 constexpr std::uint16_t x87_exception_masks = 0x003F;
-constexpr std::uint16_t x87_precision_control = 0x0300;
-constexpr std::uint16_t x87_precision_53 = 0x0200;
 constexpr std::uint16_t x87_rounding_control = 0x0C00;
 constexpr int x87_rounding_shift = 10;
 // x87 status word: set with the invalid flag when the register stack was
@@ -29,18 +28,6 @@ constexpr std::uint32_t mxcsr_flags = 0x003F;
 
 // The processor's vector for x87 errors; SSE errors arrive on another one.
 constexpr long x87_error_trap = 16;
-
-#if defined(__x86_64__) || defined(__i386__)
-std::uint16_t read_x87_control() {
-    std::uint16_t word = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void load_x87_control(std::uint16_t word) {
-    __asm__ volatile("fldcw %0" : : "m"(word));
-}
-#endif
 
 #if defined(__x86_64__)
 std::uint32_t read_mxcsr() {
@@ -104,19 +91,15 @@ void on_sigfpe(int signal_number, siginfo_t* info, void* context) {
 
 void set_fp_precision_53() {
 #if defined(__x86_64__) || defined(__i386__)
-    std::uint16_t word = read_x87_control();
-    word = static_cast<std::uint16_t>((word & ~x87_precision_control) | x87_precision_53);
-    load_x87_control(word);
+    std::uint16_t word = x87::read_control();
+    word = static_cast<std::uint16_t>((word & ~x87::precision_control) | x87::precision_53);
+    x87::load_control(word);
 #endif
 }
 
 void clear_fp_status() {
 #if defined(__x86_64__) || defined(__i386__)
-    // fninit empties the register stack and clears the flags, but also
-    // resets the control word, which must stay as it is.
-    std::uint16_t word = read_x87_control();
-    __asm__ volatile("fninit" ::: "memory");
-    load_x87_control(word);
+    x87::reset_keeping_control();
 #endif
 #if defined(__x86_64__)
     load_mxcsr(read_mxcsr() & ~mxcsr_flags);
@@ -125,7 +108,7 @@ void clear_fp_status() {
 
 std::uint16_t fp_control_word() {
 #if defined(__x86_64__) || defined(__i386__)
-    return read_x87_control();
+    return x87::read_control();
 #else
     return 0x037F;
 #endif
@@ -133,7 +116,7 @@ std::uint16_t fp_control_word() {
 
 void set_fp_control_word(std::uint16_t word) {
 #if defined(__x86_64__) || defined(__i386__)
-    load_x87_control(word);
+    x87::load_control(word);
 #endif
 #if defined(__x86_64__)
     // The compiler does this program's arithmetic on SSE here: give it the
