@@ -55,14 +55,31 @@ struct DigitRun {
     std::uint64_t value; // wraps past 19 digits; the caller reads them again then
 };
 
-// The digits at p appended to value. Runs of eight at a time are kept out of
-// the common short case.
+// The high bit of each byte that is not a digit, exact up to the first such
+// byte (carries and borrows only run from it upwards). Adding 0x46 marks
+// 0x3A..0xB9, subtracting 0x30 marks the bytes below 0x30 and from 0xB0.
+constexpr std::uint64_t non_digit_bytes(std::uint64_t chunk) {
+    return ((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080;
+}
+
+// The digits at p appended to value, eight at a time while eight characters
+// are left. Kept out of the common short case.
 [[gnu::noinline]] DigitRun scan_many_digits(const char* p, const char* end, std::uint64_t value) {
+    constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     while (end - p >= 8) {
         const std::uint64_t chunk = load_eight(p);
-        if (!are_eight_digits(chunk)) break;
-        value = value * 100000000 + eight_digit_value(chunk);
-        p += 8;
+        const std::uint64_t stop = non_digit_bytes(chunk);
+        if (stop == 0) {
+            value = value * 100000000 + eight_digit_value(chunk);
+            p += 8;
+            continue;
+        }
+        // The n digits before the first other character, moved to the end
+        // of an eight-digit word with zeros before them.
+        const int n = std::countr_zero(stop) / 8;
+        if (n == 0) return {p, value};
+        const std::uint64_t moved = (chunk << (8 * (8 - n))) | (0x3030303030303030 >> (8 * n));
+        return {p + n, value * powers_of_ten[n] + eight_digit_value(moved)};
     }
     for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     return {p, value};
@@ -239,9 +256,10 @@ SingleConversion convert_single(const char* text, int length) {
     // The usual typed number first, on a path that calls nothing but the
     // general case, and then only in place of returning: at most 20
     // characters, which are a sign, at most 19 digits with or without a
-    // period, an exponent of at most three digits, and a value that one
-    // product settles. Anything else is left to the general case from the
-    // start; longer texts go there at once, so as not to be scanned twice.
+    // period, an exponent of at most four digits, and a value that one
+    // product settles, or that certainly overflows or is zero. Anything else
+    // is left to the general case from the start; longer texts go there at
+    // once, so as not to be scanned twice.
     if (length <= 0 || length > 20) return convert_any_single(text, length);
     const char* p = text;
     const char* const end = text + length;
@@ -268,17 +286,26 @@ SingleConversion convert_single(const char* text, int length) {
         const bool exponent_sign = p != end && (*p == '+' || *p == '-');
         if (exponent_sign) negative = *p++ == '-';
         const char* const first = p;
-        for (; p != end && is_digit(*p) && p - first < 4; ++p)
+        for (; p != end && is_digit(*p) && p - first < 5; ++p)
             exponent = exponent * 10 + (*p - '0');
-        if (!(letter || exponent_sign) || p != end || p == first || p - first > 3)
+        if (!(letter || exponent_sign) || p != end || p == first || p - first > 4)
             return convert_any_single(text, length);
+        // No cap needed: past 5200 the outcome is the same either way.
         if (negative) exponent = -exponent;
     }
-    const std::uint64_t bits = settled_binary64(value, exponent - fraction_count);
+    constexpr SingleConversion overflow{SingleOutcome::overflow, 0.0f};
+    const SingleConversion zero{SingleOutcome::stored, std::bit_cast<float>(sign)};
+    // As in the general case, a zero's exponent alone decides its limits.
+    if (value == 0) return exponent >= exponent_cap ? overflow : zero;
+    const std::int64_t power = exponent - fraction_count;
+    // Past the table every significand overflows or rounds to zero.
+    if (power > powers::max_power) return overflow;
+    if (power < powers::min_power) return zero;
+    const std::uint64_t bits = settled_binary64(value, power);
     if (bits == 0) return convert_any_single(text, length);
     // Rounded up to infinity: no text of 20 characters gets there, but the
     // outcome must not hang on that.
-    if (bits == binary64_infinity_bits) return {SingleOutcome::overflow, 0.0f};
+    if (bits == binary64_infinity_bits) return overflow;
     if (bits > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
     return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(bits))};
 }

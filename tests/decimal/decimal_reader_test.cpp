@@ -119,7 +119,7 @@ TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
 // must read the same on its own, and the single-precision conversion must
 // agree with the reading.
 TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
-    static constexpr char alphabet[] = "0123456789000999..eEdD++--  x";
+    static constexpr char alphabet[] = "0123456789000999..eEdD++--  x\xB9\xFF";
     std::mt19937_64 rng(11);
     for (int i = 0; i < 100000; ++i) {
         const int length = static_cast<int>(rng() % 41);
