@@ -11,7 +11,7 @@ as_root() {
 
 needed=""
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
-for package in cmake ninja-build g++ libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
     python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386; do
     want "$package"
 done
