@@ -17,31 +17,17 @@
 #pragma once
 
 #include "console/decimal_scale.h"
+#include "console/wide_uint.h"
 
 #include <cstdint>
 
 namespace quorlap::console::detail {
 
-struct U128 {
-    std::uint64_t hi, lo;
-};
-
-constexpr U128 shift_left(U128 x, int s) {
-    if (s == 0) return x;
-    if (s >= 64) return {x.lo << (s - 64), 0};
-    return {(x.hi << s) | (x.lo >> (64 - s)), x.lo << s};
-}
-
-constexpr U128 shift_right(U128 x, int s) {
-    if (s == 0) return x;
-    if (s >= 64) return {0, x.hi >> (s - 64)};
-    return {x.hi >> s, (x.lo >> s) | (x.hi << (64 - s))};
-}
-
-constexpr U128 add(U128 a, U128 b) {
-    const std::uint64_t lo = a.lo + b.lo;
-    return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
-}
+// The 128-bit helpers are the decimal reader's; only what they lack is here.
+using wide::add;
+using wide::shift_left;
+using wide::shift_right;
+using wide::U128;
 
 constexpr U128 subtract(U128 a, U128 b) {
     return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo};
