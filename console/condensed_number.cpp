@@ -1,19 +1,9 @@
 #include "console/condensed_number.h"
 
+#include "console/number_characters.h"
+
 namespace quorlap::console {
 namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool is_exponent_letter(char c) {
-    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
-}
-
-bool is_sign(char c) {
-    return c == '+' || c == '-';
-}
 
 char* put_integer(char* out, std::int64_t value) {
     if (value < 0) {

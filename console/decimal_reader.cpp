@@ -2,6 +2,7 @@
 
 #include "console/binary32_narrowing.h"
 #include "console/decimal_to_binary64.h"
+#include "console/number_characters.h"
 
 #include <bit>
 #include <cstdint>
@@ -16,14 +17,8 @@ constexpr int kept_digits = 24;
 constexpr int exponent_cap = 5201;
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 constexpr bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-constexpr bool is_exponent_letter(char c) {
-    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
 // Eight characters at once, loaded little-endian (both targets are).
@@ -173,7 +168,7 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
     const int blanks = static_cast<int>(p - text);
 
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p != end && is_sign(*p)) negative = *p++ == '-';
 
     // Leading zeros are taken like any digit here; only a number of more than
     // 19 digits needs to tell them apart.
@@ -201,7 +196,7 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
         const bool letter = is_exponent_letter(*e);
         if (letter) ++e;
         bool exponent_negative = false;
-        const bool sign = e != end && (*e == '+' || *e == '-');
+        const bool sign = e != end && is_sign(*e);
         if (sign) exponent_negative = *e++ == '-';
         if ((letter || sign) && e != end && is_digit(*e)) {
             // Up to 5200 the digits count; anything larger is 5201.
@@ -264,7 +259,7 @@ SingleConversion convert_single(const char* text, int length) {
     const char* p = text;
     const char* const end = text + length;
     std::uint32_t sign = 0;
-    if (*p == '-' || *p == '+') sign = *p++ == '-' ? 0x80000000u : 0u;
+    if (is_sign(*p)) sign = *p++ == '-' ? 0x80000000u : 0u;
     const char* const digits = p;
     std::uint64_t value = 0;
     for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -283,7 +278,7 @@ SingleConversion convert_single(const char* text, int length) {
         const bool letter = is_exponent_letter(*p);
         if (letter) ++p;
         bool negative = false;
-        const bool exponent_sign = p != end && (*p == '+' || *p == '-');
+        const bool exponent_sign = p != end && is_sign(*p);
         if (exponent_sign) negative = *p++ == '-';
         const char* const first = p;
         for (; p != end && is_digit(*p) && p - first < 5; ++p)

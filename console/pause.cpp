@@ -60,8 +60,7 @@ int trimmed_length(const char* text, int length) {
 
 void pause(int message_length, const char* message) {
     // shutdown still owes the line end after the prompt, so line_open stays.
-    ConsoleUnit& output =
-        console_units.output != nullptr ? *console_units.output : *console_units.console;
+    ConsoleUnit& output = output_unit();
     if (output.line_open) write_control_prefix(output, ' ');
 
     if (message == nullptr) {

@@ -2,6 +2,7 @@
 
 #include "console/character_copies.h"
 #include "console/console_unit.h"
+#include "console/line_control.h"
 #include "console/statement_descriptor.h"
 #include "platform/platform.h"
 #include "runtime/exit.h"
@@ -18,6 +19,17 @@ bool shutdown_in_progress = false;
 // The unit record for internal files: no record buffer, and the calculator
 // never uses it, but it is part of the run-time's storage.
 void* internal_file_unit = nullptr;
+
+// The statement buffer and copies, the internal-file unit and the console
+// unit; the process end reclaims the rest.
+void release_storage() {
+    console::statement_descriptor().destroy();
+    console::release_character_storage();
+    platform::release(internal_file_unit);
+    internal_file_unit = nullptr;
+    console::release_console_unit(console_units.console);
+    console_units.console = nullptr;
+}
 
 } // namespace
 
@@ -49,31 +61,17 @@ void shutdown() {
     if (shutdown_in_progress) return;
     shutdown_in_progress = true;
 
-    console::ConsoleUnit* unit = console_units.output;
-    if (unit == nullptr && console_units.console != nullptr) {
-        unit = console_units.console;
-        unit->handle = platform::standard_output;
-    }
-    if (unit != nullptr && unit->line_open) {
-        platform::write_bytes(platform::standard_output, "\r\n", 2);
-    }
+    // Its writes ignore their outcome, so nothing here can raise an error.
+    console::ConsoleUnit& unit = console::output_unit();
+    if (unit.line_open) console::write_control_prefix(unit, ' ');
 
-    console::statement_descriptor().destroy();
-    console::release_character_storage();
-    platform::release(internal_file_unit);
-    internal_file_unit = nullptr;
-    console::release_console_unit(console_units.console);
-    console_units.console = nullptr;
+    release_storage();
 }
 
 void runtime_reset() {
-    console::statement_descriptor().destroy();
-    console::release_character_storage();
-    platform::release(internal_file_unit);
-    internal_file_unit = nullptr;
-    console::release_console_unit(console_units.console);
+    release_storage();
     console::release_console_unit(console_units.output);
-    console_units = {};
+    console_units.output = nullptr;
     shutdown_in_progress = false;
     reset_exit_handlers();
     current_statement_kind = StatementKind::NONE;

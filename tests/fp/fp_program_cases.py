@@ -6,31 +6,29 @@ the reading of typed numbers never traps although the traps are armed.
 Usage: fp_program_cases.py PATH-TO-QUORLAP [unittest options]
 """
 
+import os
 import subprocess
 import sys
 import unittest
 
+# The dialogue's texts and reports come from the transcript cases' module.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import dialogue  # noqa: E402
+
 BINARY = None
 TIMEOUT = 20
-CRLF = b"\r\n"
+CRLF = dialogue.CRLF
 
-BANNER = [
-    b"Credits:",
-    b"Programmed by Varnuskelby (Thanks)",
-    b"",
-    b"Volume and weight calculation of a cylinder and cone with shared radius",
-    b"*" * 56,
-    b"Enter the shared radius of cylinder and cone.(cm)",
-]
-RULE = b"*" * 57
-OVERFLOW = b"\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
-RESULT_LABELS = [b"Base area=", b"Volume of the cylinder=", b"Volume of the cone=",
-                 b"Total Volume=", b"Weight of the cylinder=", b"Weight of the cone=",
-                 b"Total weight="]
+# The records written before the radius is read.
+BANNER = [line.encode() for line in dialogue.records([], fails_at_read=1)]
+RULE = dialogue.RULE.encode()
+OVERFLOW = dialogue.overflow()
+RESULT_LABELS = [step.label.encode() for step in dialogue.STEPS
+                 if isinstance(step, dialogue.Result)]
 
 
 def read_report(number, message):
-    return b"\r\nrun-time error F%d: READ(CON)\r\n- %s\r\n" % (number, message)
+    return dialogue.report("F%d" % number, "READ(CON)", message.decode())
 
 
 def run(*answers):

@@ -13,9 +13,13 @@ import tempfile
 import time
 import unittest
 
+# The dialogue's texts and reports come from the transcript cases' module.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import dialogue  # noqa: E402
+
 BINARY = None
 ANSWERS = b"5\n10\n10\n10\n10\n"
-PROMPT = b"Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+PROMPT = dialogue.PAUSE_PROMPT.encode() + dialogue.CRLF
 TIMEOUT = 20
 
 

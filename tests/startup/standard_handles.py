@@ -16,21 +16,19 @@ import termios
 import time
 import unittest
 
+# The dialogue's texts and reports come from the transcript cases' module.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import dialogue  # noqa: E402
+
 BINARY = None
 TIMEOUT = 20
-CRLF = b"\r\n"
+CRLF = dialogue.CRLF
 
 ANSWERS = [b"5\n", b"10\n", b"10\n", b"20\n", b"30\n", b"\n"]  # the last for the pause
-BANNER = CRLF.join([
-    b"Credits:",
-    b"Programmed by Varnuskelby (Thanks)",
-    b"",
-    b"Volume and weight calculation of a cylinder and cone with shared radius",
-    b"*" * 56,
-    b"Enter the shared radius of cylinder and cone.(cm)",
-])
-PAUSE_PROMPT = b"Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
-END_OF_FILE = b"\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"
+# The records written before the radius is read.
+BANNER = dialogue.joined(dialogue.records([], fails_at_read=1))
+PAUSE_PROMPT = dialogue.PAUSE_PROMPT.encode() + CRLF
+END_OF_FILE = dialogue.end_of_file()
 
 
 def open_terminal():
