@@ -1,7 +1,7 @@
 // convert_single against the standard library's text-to-double conversions,
 // narrowed to binary32, on the same texts.
 #include "bench/ratio_report.h"
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using quorlap::console::convert_single;
-using quorlap::console::SingleOutcome;
+using quorlap::decimal::convert_single;
+using quorlap::decimal::SingleOutcome;
 
 // Numbers as they are typed at the prompts.
 const std::vector<std::string> short_texts = {

@@ -1,7 +1,7 @@
 // format_single against the standard library's conversions of the same
 // values to seven significant digits in exponent form.
 #include "bench/ratio_report.h"
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using quorlap::console::format_single;
+using quorlap::decimal::format_single;
 
 // A power of two, so the index wraps with a mask; large enough that the
 // branch predictor cannot learn the sequence.

@@ -4,7 +4,7 @@
 #include "console/write_statement.h"
 #include "platform/platform.h"
 #include "runtime/exit.h"
-#include "runtime/runtime_init.h"
+#include "startup/runtime_init.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     namespace runtime = quorlap::runtime;
     const std::uint16_t harness_fp_control = platform::fp_control_word();
     if (!platform::classify_standard_handles() || !runtime::create_exit_handler_list()) return 1;
-    runtime::runtime_init();
+    quorlap::startup::runtime_init();
     // The harness's own statistics may divide by zero; the statement does no
     // arithmetic that the trap masks could change.
     platform::set_fp_control_word(harness_fp_control);

@@ -1,6 +1,6 @@
 #include "console/condensed_number.h"
 
-#include "console/number_characters.h"
+#include "decimal/number_characters.h"
 
 namespace quorlap::console {
 namespace {
@@ -40,14 +40,14 @@ void CondensedNumber::add_digit(char c, bool in_fraction) {
 void CondensedNumber::add(char c) {
     switch (state_) {
     case State::start:
-        if (is_sign(c)) {
+        if (decimal::is_sign(c)) {
             negative_ = c == '-';
             state_ = State::sign;
             return;
         }
         [[fallthrough]];
     case State::sign:
-        if (is_digit(c)) {
+        if (decimal::is_digit(c)) {
             add_digit(c, false);
             state_ = State::integer;
         } else {
@@ -56,13 +56,13 @@ void CondensedNumber::add(char c) {
         return;
     case State::integer:
     case State::fraction:
-        if (is_digit(c)) {
+        if (decimal::is_digit(c)) {
             add_digit(c, state_ == State::fraction);
         } else if (c == '.' && state_ == State::integer) {
             state_ = State::fraction;
-        } else if (is_exponent_letter(c)) {
+        } else if (decimal::is_exponent_letter(c)) {
             state_ = State::exponent_mark;
-        } else if (is_sign(c)) {
+        } else if (decimal::is_sign(c)) {
             exponent_negative_ = c == '-';
             state_ = State::exponent_sign;
         } else {
@@ -70,7 +70,7 @@ void CondensedNumber::add(char c) {
         }
         return;
     case State::lone_point:
-        if (is_digit(c)) {
+        if (decimal::is_digit(c)) {
             add_digit(c, true);
             state_ = State::fraction;
         } else {
@@ -78,7 +78,7 @@ void CondensedNumber::add(char c) {
         }
         return;
     case State::exponent_mark:
-        if (is_sign(c)) {
+        if (decimal::is_sign(c)) {
             exponent_negative_ = c == '-';
             state_ = State::exponent_sign;
             return;
@@ -86,7 +86,7 @@ void CondensedNumber::add(char c) {
         [[fallthrough]];
     case State::exponent_sign:
     case State::exponent:
-        if (is_digit(c)) {
+        if (decimal::is_digit(c)) {
             std::int32_t grown = exponent_ * 10 + (c - '0');
             exponent_ = grown > 5200 ? 5201 : grown;
             state_ = State::exponent;

@@ -9,7 +9,7 @@ ConsoleUnits console_units;
 ConsoleUnit* create_console_unit(int handle) {
     auto* unit = static_cast<ConsoleUnit*>(platform::allocate(sizeof(ConsoleUnit)));
     if (unit == nullptr) return nullptr;
-    auto* record = static_cast<char*>(platform::allocate(RECORD_SIZE));
+    auto* record = static_cast<char*>(platform::allocate(record_size));
     if (record == nullptr) {
         platform::release(unit);
         return nullptr;

@@ -3,12 +3,12 @@
 
 namespace quorlap::console {
 
-inline constexpr int RECORD_SIZE = 132;
+inline constexpr int record_size = 132;
 
 struct ConsoleUnit {
     const char* name; // "CON": the unit text of the errors raised while in use
     int handle;       // 0 standard input, 1 standard output
-    char* record;     // RECORD_SIZE bytes
+    char* record;     // record_size bytes
     int pos;          // next free byte (writing) or next byte to take (reading)
     int last;         // last valid input byte, -1 when the buffer holds none
     bool line_open;   // the last record written still owes its CR LF

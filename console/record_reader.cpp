@@ -58,7 +58,7 @@ void push_back(ConsoleUnit& unit) {
 
 int fill_record(ConsoleUnit& unit) {
     platform::ReadResult read =
-        platform::read_bytes(platform::standard_input, unit.record, RECORD_SIZE);
+        platform::read_bytes(platform::standard_input, unit.record, record_size);
     int n = static_cast<int>(read.count);
     unit.pos = 0;
     unit.last = n - 1;
@@ -72,12 +72,12 @@ int fill_record(ConsoleUnit& unit) {
     }
     char* record = unit.record;
     // A short read is a whole record, even without its line end.
-    if (n < RECORD_SIZE && record[n - 1] != line_feed) {
+    if (n < record_size && record[n - 1] != line_feed) {
         record[n] = line_feed;
         unit.last = n;
     }
     // A console line that fills the buffer has lost its line end.
-    if (n == RECORD_SIZE && record[n - 1] != line_feed && interactive()) fail(6407);
+    if (n == record_size && record[n - 1] != line_feed && interactive()) fail(6407);
     // Ctrl-Z as the last character before the line end marks end of input.
     if (n > 2 && record[n - 3] == end_of_file_mark) {
         unit.end_of_file = true;

@@ -1,7 +1,7 @@
 #include "console/record_writer.h"
 
 #include "console/line_control.h"
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
@@ -49,8 +49,8 @@ void RecordWriter::place_single(float value) {
     volatile double widened = value;
     (void)widened;
 
-    char text[format_single_max];
-    int length = format_single(value, text);
+    char text[decimal::format_single_max];
+    int length = decimal::format_single(value, text);
     int width = 15;
     if (separator_) {
         width = 16;

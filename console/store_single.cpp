@@ -1,24 +1,24 @@
 #include "console/store_single.h"
 
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 #include "runtime/run_time_error.h"
 
 namespace quorlap::console {
 
 void store_single(const char* text, int length, float* element) {
-    SingleConversion conversion = convert_single(text, length);
+    decimal::SingleConversion conversion = decimal::convert_single(text, length);
     int error = 0;
     switch (conversion.outcome) {
-    case SingleOutcome::stored:
+    case decimal::SingleOutcome::stored:
         *element = conversion.value;
         return;
-    case SingleOutcome::overflow:
+    case decimal::SingleOutcome::overflow:
         error = 6102;
         break;
-    case SingleOutcome::invalid:
+    case decimal::SingleOutcome::invalid:
         error = 6103;
         break;
-    case SingleOutcome::out_of_range:
+    case decimal::SingleOutcome::out_of_range:
         error = 6104;
         break;
     }

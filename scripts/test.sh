@@ -21,6 +21,9 @@ if [ -n "$needed" ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $needed
 fi
 
+# Checks of the source tree itself, before anything is built.
+python3 scripts/check-layers.py
+
 jobs=$(nproc)
 for preset in debug release; do
     cmake --preset "$preset"

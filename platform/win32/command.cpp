@@ -1,12 +1,13 @@
 #include "platform/win32/command_search.h"
 #include "platform/win32/win32.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace quorlap::platform {
 namespace {
 
-enum class Start { ran, missing_or_denied, failed };
+enum class Start : std::uint8_t { ran, missing_or_denied, failed };
 
 // The array as the block that CreateProcessA takes: the strings one after
 // the other, each with its NUL, and one more NUL at the end.

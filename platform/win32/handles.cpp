@@ -43,7 +43,7 @@ void take_over_passed_handles(bool taken[3]) {
     const unsigned char* handles = flags + count;
     for (int number = 0; number < 3 && number < count; ++number) {
         HANDLE handle = nullptr;
-        std::memcpy(&handle, handles + number * sizeof(HANDLE), sizeof handle);
+        std::memcpy(&handle, handles + static_cast<std::size_t>(number) * sizeof(HANDLE), sizeof handle);
         if ((flags[number] & passed_open) == 0 || !usable(handle)) continue;
         HandleKind kind = HandleKind::disk_file;
         if ((flags[number] & passed_device) != 0) {
@@ -59,7 +59,7 @@ void take_over_passed_handles(bool taken[3]) {
 HandleEntry classify(DWORD which) {
     HANDLE handle = GetStdHandle(which);
     if (!usable(handle)) return {nullptr, HandleKind::character_device};
-    switch (GetFileType(handle) & ~FILE_TYPE_REMOTE) {
+    switch (GetFileType(handle) & ~static_cast<DWORD>(FILE_TYPE_REMOTE)) {
     case FILE_TYPE_CHAR:
         return {handle, HandleKind::character_device};
     case FILE_TYPE_PIPE:

@@ -1,7 +1,7 @@
 // Integer narrowing against the hardware conversion, which rounds to nearest
 // with ties to even: random magnitudes, binary32 midpoints and the doubles
 // next to them, across the normal and subnormal binary32 range.
-#include "console/binary32_narrowing.h"
+#include "decimal/binary32_narrowing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using quorlap::console::narrow_to_binary32;
+using quorlap::decimal::narrow_to_binary32;
 
 // The largest binary32 value plus 2^75.
 constexpr std::uint64_t limit_bits = 0x47EFFFFFE0000001;

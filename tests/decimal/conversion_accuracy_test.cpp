@@ -1,7 +1,7 @@
 // The reader against the standard library on the canonical form of each text:
 // random texts over the whole exponent range, midpoints between adjacent
 // doubles written out in full, and exact ties.
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 #include "decimal_reference.h"
 #include "random_text.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-using quorlap::console::convert_single;
-using quorlap::console::read_decimal;
-using quorlap::console::SingleOutcome;
+using quorlap::decimal::convert_single;
+using quorlap::decimal::read_decimal;
+using quorlap::decimal::SingleOutcome;
 using quorlap::test::bits_of;
 using quorlap::test::canonical;
 using quorlap::test::cat;
@@ -145,7 +145,7 @@ TEST(ConversionAccuracy, ExactTiesGoToEven) {
         ASSERT_EQ(expected_bits(mid.digits, mid.exponent), expected) << mid.digits;
 
         const int zeros = std::uniform_int_distribution<int>(0, 11)(rng);
-        const std::string padded = mid.digits + std::string(zeros, '0');
+        const std::string padded = mid.digits + std::string(static_cast<std::size_t>(zeros), '0');
         const long long exponent = mid.exponent - zeros;
         const std::string texts[] = {
             cat(padded, "e", std::to_string(exponent)),

@@ -1,6 +1,6 @@
 // What the reader takes as the number, the digit and exponent rules, and the
 // outcomes of the conversion to a single-precision element.
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 #include "decimal_reference.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,13 @@
 
 namespace {
 
-using quorlap::console::convert_single;
-using quorlap::console::read_decimal;
-using quorlap::console::SingleOutcome;
+using quorlap::decimal::convert_single;
+using quorlap::decimal::read_decimal;
+using quorlap::decimal::SingleOutcome;
 using quorlap::test::bits_of;
 using quorlap::test::cat;
 
-quorlap::console::DecimalReading read(const std::string& text) {
+quorlap::decimal::DecimalReading read(const std::string& text) {
     return read_decimal(text.data(), static_cast<int>(text.size()));
 }
 
@@ -124,7 +124,7 @@ TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
     for (int i = 0; i < 100000; ++i) {
         const int length = static_cast<int>(rng() % 41);
         const std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(length) + 1]);
-        for (int j = 0; j < length; ++j) text[j] = alphabet[rng() % (sizeof alphabet - 1)];
+        for (std::size_t j = 0; j < static_cast<std::size_t>(length); ++j) text[j] = alphabet[rng() % (sizeof alphabet - 1)];
         const auto r = read_decimal(text.get(), length);
         ASSERT_GE(r.taken, 0);
         ASSERT_LE(r.taken, length);

@@ -1,6 +1,6 @@
 // The run-time converts with invalid, divide-by-zero and overflow traps armed,
 // so the reader must not raise those flags, whatever the text.
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 #include "random_text.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ TEST(FloatingPointExceptions, NoneRaisedByReadingOrNarrowing) {
     std::feclearexcept(FE_ALL_EXCEPT);
     for (const std::string& text : texts) {
         const int length = static_cast<int>(text.size());
-        const auto r = quorlap::console::read_decimal(text.data(), length);
-        const auto s = quorlap::console::convert_single(text.data(), length);
+        const auto r = quorlap::decimal::read_decimal(text.data(), length);
+        const auto s = quorlap::decimal::convert_single(text.data(), length);
         checksum += std::bit_cast<std::uint64_t>(r.value) + std::bit_cast<std::uint32_t>(s.value);
     }
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

@@ -51,10 +51,11 @@ NumberText random_number_text(std::mt19937_64& rng) {
     if (uniform(rng, 0, 50) == 0) written = (written < 0 ? -1 : 1) * 123456789012LL;
 
     std::string text = n.negative ? "-" : (uniform(rng, 0, 3) == 0 ? "+" : "");
-    if (uniform(rng, 0, 5) == 0) text = std::string(uniform(rng, 1, 2), ' ') + text;
-    text += std::string(leading_zeros, '0');
-    text += digits.substr(0, integer_digits);
-    if (point) text += cat(".", std::string(fraction_zeros, '0'), digits.substr(integer_digits));
+    if (uniform(rng, 0, 5) == 0) text = std::string(static_cast<std::size_t>(uniform(rng, 1, 2)), ' ') + text;
+    text += std::string(static_cast<std::size_t>(leading_zeros), '0');
+    text += digits.substr(0, static_cast<std::size_t>(integer_digits));
+    if (point) text += cat(".", std::string(static_cast<std::size_t>(fraction_zeros), '0'),
+                         digits.substr(static_cast<std::size_t>(integer_digits)));
 
     const int form = uniform(rng, 0, 5);
     if (written != 0 || form == 0) {
@@ -68,7 +69,7 @@ NumberText random_number_text(std::mt19937_64& rng) {
     }
 
     n.text = text;
-    n.digits = std::string(leading_zeros + fraction_zeros, '0') + digits;
+    n.digits = std::string(static_cast<std::size_t>(leading_zeros + fraction_zeros), '0') + digits;
     const long long capped = std::clamp(written, -5201LL, 5201LL);
     n.exponent = capped - (count - integer_digits) - fraction_zeros;
     return n;

@@ -1,7 +1,7 @@
 // The 128-bit helpers and the power-of-five table the conversion rests on.
-#include "console/big_uint.h"
-#include "console/powers_of_five.h"
-#include "console/wide_uint.h"
+#include "decimal/big_uint.h"
+#include "decimal/powers_of_five.h"
+#include "decimal/wide_uint.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using quorlap::console::BigUint;
-using quorlap::console::wide::U128;
+using quorlap::decimal::BigUint;
+using quorlap::decimal::wide::U128;
 
 #if defined(__SIZEOF_INT128__)
 // The portable product is what the 32-bit target uses; check it, and the
@@ -23,8 +23,8 @@ TEST(WideArithmetic, ProductsMatchNative128BitMultiplication) {
     auto check = [](std::uint64_t a, std::uint64_t b) {
         const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
         const U128 expected{static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-        ASSERT_EQ(quorlap::console::wide::multiply_portable(a, b), expected) << a << " * " << b;
-        ASSERT_EQ(quorlap::console::wide::multiply(a, b), expected) << a << " * " << b;
+        ASSERT_EQ(quorlap::decimal::wide::multiply_portable(a, b), expected) << a << " * " << b;
+        ASSERT_EQ(quorlap::decimal::wide::multiply(a, b), expected) << a << " * " << b;
     };
     for (const auto a : edges)
         for (const auto b : edges) check(a, b);
@@ -38,11 +38,11 @@ TEST(WideArithmetic, ProductsMatchNative128BitMultiplication) {
 // T * 2^b <= 5^q < (T + 1) * 2^b for every entry, checked by multiplication
 // where the table was built by division.
 TEST(WideArithmetic, PowerOfFiveTableIsTruncatedExactly) {
-    namespace powers = quorlap::console::powers;
+    namespace powers = quorlap::decimal::powers;
     for (int q = powers::min_power; q <= powers::max_power; ++q) {
         const U128 t = powers::power_of_five(q);
         ASSERT_NE(t.hi >> 63, 0u) << q;
-        const U128 t1 = quorlap::console::wide::add(t, {0, 1});
+        const U128 t1 = quorlap::decimal::wide::add(t, {0, 1});
         ASSERT_NE(t1, (U128{0, 0})) << q;
         const int b = powers::floor_log2_power_of_five(q) - 127;
         BigUint lower(t.hi, t.lo), upper(t1.hi, t1.lo), exact(1);

@@ -4,7 +4,7 @@
 //   format_exhaustive         every 1009th bit pattern plus the neighbourhoods
 //                             of the powers of ten and of the range limits
 //   format_exhaustive --all   all 2^32 bit patterns
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using quorlap::console::DecimalDigits;
+using quorlap::decimal::DecimalDigits;
 
 // Fixed buffers, not std::string: with many threads, heap allocation per
 // pattern serialises on some run-times' heap lock.
@@ -153,9 +153,9 @@ struct Checker {
     // a shared counter per pattern would be contended.
     void check(std::uint32_t bits) {
         const Reference want = reference(bits);
-        char text[quorlap::console::format_single_max + 1];
-        const int length = quorlap::console::format_single(std::bit_cast<float>(bits), text);
-        const DecimalDigits got = quorlap::console::decimal_digits(std::bit_cast<float>(bits));
+        char text[quorlap::decimal::format_single_max + 1];
+        const int length = quorlap::decimal::format_single(std::bit_cast<float>(bits), text);
+        const DecimalDigits got = quorlap::decimal::decimal_digits(std::bit_cast<float>(bits));
         const bool text_ok = length == want.text_length &&
                              std::memcmp(text, want.text, static_cast<std::size_t>(length)) == 0;
         const bool digits_ok =
@@ -165,7 +165,7 @@ struct Checker {
         if (text_ok && digits_ok) return;
         if (failures.fetch_add(1) < 20) {
             const std::lock_guard<std::mutex> hold(report_lock);
-            const int shown = std::clamp(length, 0, quorlap::console::format_single_max);
+            const int shown = std::clamp(length, 0, quorlap::decimal::format_single_max);
             const int dlen = std::clamp(got.length, 0, 17);
             std::printf("%08X: text \"%.*s\" want \"%.*s\"; digits '%c' %d \"%.*s\" want '%c' "
                         "%d \"%.*s\"\n",
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
             if (begin >= total) return;
             const std::uint64_t end = std::min(total, begin + chunk);
             for (std::uint64_t i = begin; i < end; ++i)
-                checker.check(all ? static_cast<std::uint32_t>(i) : sample[i]);
+                checker.check(all ? static_cast<std::uint32_t>(i) : sample[static_cast<std::size_t>(i)]);
             checker.checked.fetch_add(end - begin, std::memory_order_relaxed);
         }
     };

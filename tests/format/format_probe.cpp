@@ -1,6 +1,6 @@
 // Reads binary32 bit patterns, eight hex digits a line, from standard input
 // and writes the format_single text of each on a line of its own.
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 
 #include <bit>
 #include <cstdint>
@@ -42,8 +42,8 @@ int main() {
             std::fprintf(stderr, "format_probe: line %ld is not 8 hex digits\n", number);
             return 2;
         }
-        char text[quorlap::console::format_single_max + 1];
-        const int length = quorlap::console::format_single(std::bit_cast<float>(bits), text);
+        char text[quorlap::decimal::format_single_max + 1];
+        const int length = quorlap::decimal::format_single(std::bit_cast<float>(bits), text);
         text[length] = '\n';
         std::fwrite(text, 1, static_cast<std::size_t>(length) + 1, stdout);
     }

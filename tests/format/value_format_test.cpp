@@ -1,4 +1,4 @@
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 namespace {
 
-using quorlap::console::decimal_digits;
-using quorlap::console::DecimalDigits;
-using quorlap::console::format_single;
-using quorlap::console::format_single_max;
+using quorlap::decimal::decimal_digits;
+using quorlap::decimal::DecimalDigits;
+using quorlap::decimal::format_single;
+using quorlap::decimal::format_single_max;
 
 // Bit patterns, not floats, are passed around: a 32-bit x86 build moves a
 // float through the x87 stack, which quiets a signalling NaN.

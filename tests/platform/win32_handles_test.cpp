@@ -92,7 +92,7 @@ TEST(Win32Handles, AHandleWithoutPlatformHandleNeitherReadsNorWrites) {
 std::vector<unsigned char> passed_table(int count, unsigned char flags, os::Handle handle) {
     std::vector<unsigned char> table(sizeof(int) + 2 * (1 + sizeof(os::Handle)));
     std::memcpy(table.data(), &count, sizeof count);
-    for (int n = 0; n < 2; ++n) {
+    for (std::size_t n = 0; n < 2; ++n) {
         table[sizeof(int) + n] = flags;
         std::memcpy(table.data() + sizeof(int) + 2 + n * sizeof(os::Handle), &handle,
                     sizeof handle);

@@ -1,7 +1,7 @@
 // Values longer than the scanner keeps whole: they must read exactly like
 // their short equivalents, and a stray character anywhere still spoils them.
 #include "console/condensed_number.h"
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 #include "tests/read/read_session.h"
 
 #include <gtest/gtest.h>
@@ -121,10 +121,10 @@ TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
                         char shorter[console::condensed_text_max];
                         int length = condensed.compose(shorter);
                         auto whole =
-                            console::convert_single(text.data(), static_cast<int>(text.size()));
-                        auto brief = console::convert_single(shorter, length);
+                            decimal::convert_single(text.data(), static_cast<int>(text.size()));
+                        auto brief = decimal::convert_single(shorter, length);
                         bool same = whole.outcome == brief.outcome &&
-                                    (whole.outcome != console::SingleOutcome::stored ||
+                                    (whole.outcome != decimal::SingleOutcome::stored ||
                                      bits_of(whole.value) == bits_of(brief.value));
                         if (!same && ++mismatches <= 10) {
                             ADD_FAILURE()

@@ -1,25 +1,25 @@
 #include "tests/support/runtime_session.h"
 
 #include "runtime/exit.h"
-#include "runtime/runtime_init.h"
+#include "startup/runtime_init.h"
 
 namespace quorlap::fake {
 
 RunOutcome run_session(const std::function<void(FakePlatform&)>& setup,
                        const std::function<void()>& body) {
     reset_fake();
-    runtime::runtime_reset();
+    startup::runtime_reset();
     setup(fake());
     int status = -1000;
     try {
         runtime::create_exit_handler_list();
-        runtime::runtime_init();
+        startup::runtime_init();
         body();
         runtime::exit_program(0);
     } catch (const ProcessExit& exit) {
         status = exit.status;
     }
-    runtime::runtime_reset();
+    startup::runtime_reset();
     return {status, fake().output, fake().error};
 }
 

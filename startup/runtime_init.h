@@ -1,7 +1,7 @@
 // The run-time's own initialisation and its exit handler.
 #pragma once
 
-namespace quorlap::runtime {
+namespace quorlap::startup {
 
 // Statement buffer, console units, floating-point traps, shutdown handler.
 // A unit that cannot be had raises 6700.
@@ -15,4 +15,4 @@ void shutdown();
 // that runs it more than once in one process (the tests, the fuzzer).
 void runtime_reset();
 
-} // namespace quorlap::runtime
+} // namespace quorlap::startup

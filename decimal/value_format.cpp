@@ -1,13 +1,13 @@
-#include "console/value_format.h"
+#include "decimal/value_format.h"
 
-#include "console/decimal_scale.h"
-#include "console/seven_digits.h"
+#include "decimal/decimal_scale.h"
+#include "decimal/seven_digits.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 namespace {
 
@@ -170,4 +170,4 @@ int format_single(float value, char* out) {
     return compose(p, s.text, s.exponent) + static_cast<int>(p - out);
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

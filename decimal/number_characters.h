@@ -2,7 +2,7 @@
 // summary kept for values too long to hold whole.
 #pragma once
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 constexpr bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -17,4 +17,4 @@ constexpr bool is_exponent_letter(char c) {
     return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -1,14 +1,14 @@
-#include "console/decimal_reader.h"
+#include "decimal/decimal_reader.h"
 
-#include "console/binary32_narrowing.h"
-#include "console/decimal_to_binary64.h"
-#include "console/number_characters.h"
+#include "decimal/binary32_narrowing.h"
+#include "decimal/decimal_to_binary64.h"
+#include "decimal/number_characters.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 namespace {
 
@@ -305,4 +305,4 @@ SingleConversion convert_single(const char* text, int length) {
     return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(bits))};
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -1,13 +1,16 @@
-#include "runtime/process_entry.h"
+#include "startup/process_entry.h"
 
-#include "calculator/quorlap.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
 #include "runtime/exit.h"
-#include "runtime/runtime_init.h"
 #include "runtime/stream_table.h"
+#include "startup/main_program.h"
+#include "startup/runtime_init.h"
 
-namespace quorlap::runtime {
+namespace quorlap::startup {
+
+using runtime::exit_program;
+using runtime::fatal_startup_error;
 
 [[noreturn]] void process_entry() {
     if (!platform::classify_standard_handles()) fatal_startup_error(27);
@@ -18,8 +21,8 @@ namespace quorlap::runtime {
     const char* block = platform::environment_block();
     if (command_line == nullptr || block == nullptr) exit_program(-1);
 
-    if (!build_argument_list(command_line)) fatal_startup_error(8);
-    if (!build_environment(block)) fatal_startup_error(9);
+    if (!runtime::build_argument_list(command_line)) fatal_startup_error(8);
+    if (!runtime::build_environment(block)) fatal_startup_error(9);
     platform::release_environment_block(block);
 
     // Number conversion needs no set-up of its own: it is integer arithmetic
@@ -27,11 +30,11 @@ namespace quorlap::runtime {
     platform::set_fp_precision_53();
     platform::clear_fp_status();
 
-    if (!create_exit_handler_list()) fatal_startup_error(24);
-    if (!create_stream_table()) fatal_startup_error(26);
+    if (!runtime::create_exit_handler_list()) fatal_startup_error(24);
+    if (!runtime::create_stream_table()) fatal_startup_error(26);
     runtime_init();
 
     exit_program(calculator::quorlap());
 }
 
-} // namespace quorlap::runtime
+} // namespace quorlap::startup

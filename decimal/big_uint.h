@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 class BigUint {
 public:
@@ -82,4 +82,4 @@ private:
     int size_ = 0; // no leading zero limb
 };
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -3,12 +3,13 @@
 // b = floor(q * log2(5)) - 127.
 #pragma once
 
-#include "console/wide_uint.h"
+#include "decimal/wide_uint.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-namespace quorlap::console::powers {
+namespace quorlap::decimal::powers {
 
 // Every q that matters: above max_power any significand overflows, and below
 // min_power any significand under 2^80 rounds to zero.
@@ -81,7 +82,7 @@ constexpr std::array<wide::U128, table_size> make_table() {
     Limbs x{};
     x.limb[0] = 1;
     for (int q = 0; q <= max_power; ++q) {
-        table[q - min_power] = top_bits(x);
+        table[static_cast<std::size_t>(q - min_power)] = top_bits(x);
         // 5^q has floor(log2) + 1 bits.
         if (bit_length(x) != floor_log2_power_of_five(q) + 1) throw "log2 formula";
         multiply_by_five(x);
@@ -92,7 +93,7 @@ constexpr std::array<wide::U128, table_size> make_table() {
     x.limb[k / 32] = 1;
     for (int q = -1; q >= min_power; --q) {
         divide_by_five(x);
-        table[q - min_power] = top_bits(x);
+        table[static_cast<std::size_t>(q - min_power)] = top_bits(x);
         if (bit_length(x) - 1 - k != floor_log2_power_of_five(q)) throw "log2 formula";
     }
     return table;
@@ -104,7 +105,7 @@ inline constexpr std::array<wide::U128, detail::table_size> truncated_powers_of_
     detail::make_table();
 
 inline constexpr wide::U128 power_of_five(int q) {
-    return truncated_powers_of_five[q - min_power];
+    return truncated_powers_of_five[static_cast<std::size_t>(q - min_power)];
 }
 
-} // namespace quorlap::console::powers
+} // namespace quorlap::decimal::powers

@@ -1,7 +1,9 @@
 // Conversion of a list-directed value's text to binary64 and binary32.
 #pragma once
 
-namespace quorlap::console {
+#include <cstdint>
+
+namespace quorlap::decimal {
 
 struct DecimalReading {
     double value;   // nearest binary64, +-inf on overflow, +-0/subnormal on underflow
@@ -14,7 +16,7 @@ struct DecimalReading {
 // Never raises a floating-point exception: safe with traps armed.
 DecimalReading read_decimal(const char* text, int length);
 
-enum class SingleOutcome {
+enum class SingleOutcome : std::uint8_t {
     stored,       // value holds the narrowed result
     overflow,     // error 6102
     invalid,      // error 6103: the number does not take up the whole text
@@ -30,4 +32,4 @@ struct SingleConversion {
 // to even, sign of zero kept). Never raises a floating-point exception.
 SingleConversion convert_single(const char* text, int length);
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

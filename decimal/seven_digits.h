@@ -16,12 +16,12 @@
 // the 8th digit such as 1.0078125.
 #pragma once
 
-#include "console/decimal_scale.h"
-#include "console/wide_uint.h"
+#include "decimal/decimal_scale.h"
+#include "decimal/wide_uint.h"
 
 #include <cstdint>
 
-namespace quorlap::console::detail {
+namespace quorlap::decimal::detail {
 
 // The 128-bit helpers are the decimal reader's; only what they lack is here.
 using wide::add;
@@ -198,4 +198,4 @@ struct SevenDigits {
     return {s.text, t.exponent + static_cast<int>(wider), decided};
 }
 
-} // namespace quorlap::console::detail
+} // namespace quorlap::decimal::detail

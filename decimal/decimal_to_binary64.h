@@ -5,13 +5,13 @@
 // the bracket round alike. The rare others get an exact comparison.
 #pragma once
 
-#include "console/powers_of_five.h"
-#include "console/wide_uint.h"
+#include "decimal/powers_of_five.h"
+#include "decimal/wide_uint.h"
 
 #include <bit>
 #include <cstdint>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 inline constexpr std::uint64_t binary64_infinity_bits = 0x7FF0000000000000;
 
@@ -85,4 +85,4 @@ namespace detail {
     return nearest_binary64(wide::U128{0, significand}, power);
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

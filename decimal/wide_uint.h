@@ -13,7 +13,7 @@
 #define QUORLAP_HAVE_INT128 0
 #endif
 
-namespace quorlap::console::wide {
+namespace quorlap::decimal::wide {
 
 struct U128 {
     std::uint64_t hi;
@@ -71,4 +71,4 @@ constexpr U128 shift_right(U128 a, int n) {
     return {a.hi >> n, (a.lo >> n) | (a.hi << (64 - n))};
 }
 
-} // namespace quorlap::console::wide
+} // namespace quorlap::decimal::wide

@@ -16,7 +16,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace quorlap::console::detail {
+namespace quorlap::decimal::detail {
 
 struct Pow10Entry {
     std::uint32_t limb[5]; // C, least significant limb first, 2^159 <= C < 2^160
@@ -171,4 +171,4 @@ inline ScaledDigits scaled_digits(std::uint32_t magnitude) {
     return {y, n};
 }
 
-} // namespace quorlap::console::detail
+} // namespace quorlap::decimal::detail

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 // Nearest binary32 to a binary64 magnitude of at most the largest binary32
 // value plus 2^75, ties to even; such a magnitude never rounds to infinity.
@@ -31,4 +31,4 @@ inline std::uint32_t narrow_to_binary32(std::uint64_t bits) {
     return static_cast<std::uint32_t>(kept); // 2^23 after a carry: the smallest normal
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 // The decimal digits of a binary32 value: value = 0.d1d2d3... x 10^exponent.
 struct DecimalDigits {
@@ -22,4 +22,4 @@ DecimalDigits decimal_digits(float value);
 // Writes 8 to 15 characters (no NUL) to out and returns their count.
 int format_single(float value, char* out);
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

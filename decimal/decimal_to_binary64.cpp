@@ -1,10 +1,10 @@
 // The general conversion: any 80-bit significand, any power of ten, and the
 // exact fallback.
-#include "console/decimal_to_binary64.h"
+#include "decimal/decimal_to_binary64.h"
 
-#include "console/big_uint.h"
+#include "decimal/big_uint.h"
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::uint64_t nearest_binary64(U128 significand, std::int64_t power) {
     return convert_128(significand, q);
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -1,0 +1,62 @@
+#include "console/console_storage.h"
+
+#include "console/character_copies.h"
+#include "console/console_unit.h"
+#include "console/line_control.h"
+#include "console/statement_descriptor.h"
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+namespace quorlap::console {
+namespace {
+
+// The unit record for internal files: no record buffer, and the calculator
+// never uses it, but it is part of the run-time's storage.
+void* internal_file_unit = nullptr;
+
+[[noreturn]] void storage_shortage() {
+    runtime::raise_error(6700, runtime::StatementKind::NONE);
+}
+
+} // namespace
+
+void open_console_unit() {
+    internal_file_unit = platform::allocate(sizeof(ConsoleUnit));
+    if (internal_file_unit == nullptr) storage_shortage();
+
+    // Without the statement buffer no statement can run, so it is reported
+    // like any other storage shortage.
+    if (!statement_descriptor().create()) storage_shortage();
+
+    console_units.console = create_console_unit(platform::standard_input);
+    if (console_units.console == nullptr) storage_shortage();
+}
+
+void open_output_unit() {
+    const bool both_consoles = platform::is_character_device(platform::standard_input) &&
+                               platform::is_character_device(platform::standard_output);
+    if (both_consoles) return;
+    console_units.output = create_console_unit(platform::standard_output);
+    if (console_units.output == nullptr) storage_shortage();
+}
+
+void end_open_line() {
+    ConsoleUnit& unit = output_unit();
+    if (unit.line_open) write_control_prefix(unit, ' ');
+}
+
+void release_console_storage() {
+    statement_descriptor().destroy();
+    release_character_storage();
+    platform::release(internal_file_unit);
+    internal_file_unit = nullptr;
+    release_console_unit(console_units.console);
+    console_units.console = nullptr;
+}
+
+void release_output_unit() {
+    release_console_unit(console_units.output);
+    console_units.output = nullptr;
+}
+
+} // namespace quorlap::console
