@@ -12,7 +12,7 @@ as_root() {
 needed=""
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
 for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-    python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386; do
+    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386; do
     want "$package"
 done
 if [ -n "$needed" ]; then
@@ -23,6 +23,7 @@ fi
 
 # Checks of the source tree itself, before anything is built.
 python3 scripts/check-layers.py
+./scripts/check-format.sh
 
 jobs=$(nproc)
 for preset in debug release; do

@@ -43,7 +43,8 @@ void take_over_passed_handles(bool taken[3]) {
     const unsigned char* handles = flags + count;
     for (int number = 0; number < 3 && number < count; ++number) {
         HANDLE handle = nullptr;
-        std::memcpy(&handle, handles + static_cast<std::size_t>(number) * sizeof(HANDLE), sizeof handle);
+        std::memcpy(&handle, handles + static_cast<std::size_t>(number) * sizeof(HANDLE),
+                    sizeof handle);
         if ((flags[number] & passed_open) == 0 || !usable(handle)) continue;
         HandleKind kind = HandleKind::disk_file;
         if ((flags[number] & passed_device) != 0) {

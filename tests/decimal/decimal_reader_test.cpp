@@ -124,7 +124,8 @@ TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
     for (int i = 0; i < 100000; ++i) {
         const int length = static_cast<int>(rng() % 41);
         const std::unique_ptr<char[]> text(new char[static_cast<std::size_t>(length) + 1]);
-        for (std::size_t j = 0; j < static_cast<std::size_t>(length); ++j) text[j] = alphabet[rng() % (sizeof alphabet - 1)];
+        for (std::size_t j = 0; j < static_cast<std::size_t>(length); ++j)
+            text[j] = alphabet[rng() % (sizeof alphabet - 1)];
         const auto r = read_decimal(text.get(), length);
         ASSERT_GE(r.taken, 0);
         ASSERT_LE(r.taken, length);

@@ -51,11 +51,13 @@ NumberText random_number_text(std::mt19937_64& rng) {
     if (uniform(rng, 0, 50) == 0) written = (written < 0 ? -1 : 1) * 123456789012LL;
 
     std::string text = n.negative ? "-" : (uniform(rng, 0, 3) == 0 ? "+" : "");
-    if (uniform(rng, 0, 5) == 0) text = std::string(static_cast<std::size_t>(uniform(rng, 1, 2)), ' ') + text;
+    if (uniform(rng, 0, 5) == 0)
+        text = std::string(static_cast<std::size_t>(uniform(rng, 1, 2)), ' ') + text;
     text += std::string(static_cast<std::size_t>(leading_zeros), '0');
     text += digits.substr(0, static_cast<std::size_t>(integer_digits));
-    if (point) text += cat(".", std::string(static_cast<std::size_t>(fraction_zeros), '0'),
-                         digits.substr(static_cast<std::size_t>(integer_digits)));
+    if (point)
+        text += cat(".", std::string(static_cast<std::size_t>(fraction_zeros), '0'),
+                    digits.substr(static_cast<std::size_t>(integer_digits)));
 
     const int form = uniform(rng, 0, 5);
     if (written != 0 || form == 0) {

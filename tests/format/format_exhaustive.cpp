@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
             if (begin >= total) return;
             const std::uint64_t end = std::min(total, begin + chunk);
             for (std::uint64_t i = begin; i < end; ++i)
-                checker.check(all ? static_cast<std::uint32_t>(i) : sample[static_cast<std::size_t>(i)]);
+                checker.check(all ? static_cast<std::uint32_t>(i)
+                                  : sample[static_cast<std::size_t>(i)]);
             checker.checked.fetch_add(end - begin, std::memory_order_relaxed);
         }
     };
