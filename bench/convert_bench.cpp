@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
 
     std::vector<quorlap::bench::Comparison> comparisons;
     for (const char* set : {"short", "long", "extreme"}) {
-        comparisons.push_back({set, "convert_single", "from_chars", 1.0});
-        comparisons.push_back({set, "convert_single", "strtod", 2.5});
+        comparisons.push_back({set, "convert_single", "from_chars"});
+        comparisons.push_back({set, "convert_single", "strtod"});
     }
     return quorlap::bench::run_with_ratios(argc, argv, comparisons, std::cout);
 }

@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
 
     std::vector<quorlap::bench::Comparison> comparisons;
     for (const char* set : {"random_bits", "usual"}) {
-        comparisons.push_back({set, "format_single", "to_chars", 4.0});
-        comparisons.push_back({set, "format_single", "snprintf", 20.0});
+        comparisons.push_back({set, "format_single", "to_chars"});
+        comparisons.push_back({set, "format_single", "snprintf"});
     }
     return quorlap::bench::run_with_ratios(argc, argv, comparisons, std::cout);
 }

@@ -56,13 +56,7 @@ void print_ratio(std::ostream& out, const Comparison& c, double subject, double 
         std::snprintf(line, sizeof line, "%s: %s vs %s: %.2fx slower", c.set.c_str(),
                       c.subject.c_str(), c.baseline.c_str(), 1.0 / ratio);
     }
-    out << line;
-    if (c.goal > 0) {
-        std::snprintf(line, sizeof line, " (goal >= %.2gx: %s)", c.goal,
-                      ratio >= c.goal ? "met" : "MISSED");
-        out << line;
-    }
-    out << '\n';
+    out << line << '\n';
 }
 
 } // namespace

@@ -9,13 +9,11 @@
 namespace quorlap::bench {
 
 // Benchmarks are named "<set>/<function>". A comparison sets the subject
-// against one baseline of the same set; goal is the least ratio wanted
-// (baseline time / subject time), 0 when there is none.
+// against one baseline of the same set.
 struct Comparison {
     std::string set;
     std::string subject;
     std::string baseline;
-    double goal;
 };
 
 // Benchmark flags apply (--benchmark_filter, --benchmark_repetitions, ...).

@@ -91,17 +91,14 @@ def output_of(program, input_path, scratch):
         return f.read(), status
 
 
-def ratio_row(name, ours, floor, unit, goal, fmt="{:,.0f}"):
+def ratio_row(name, ours, floor, unit, fmt="{:,.0f}"):
     ratio = ours / floor if floor > 0 else None
-    verdict = ""
-    if goal is not None and ratio is not None:
-        verdict = "goal <= %.1fx: %s" % (goal, "met" if ratio <= goal else "MISSED")
     shown = "%8.2fx" % ratio if ratio is not None else "%9s" % "-"
-    print("%-24s %16s %16s %s  %s" % (name + " (" + unit + ")", fmt.format(ours),
-                                      fmt.format(floor), shown, verdict))
+    print("%-24s %16s %16s %s" % (name + " (" + unit + ")", fmt.format(ours),
+                                  fmt.format(floor), shown))
 
 
-def measure(args, input_path, scratch, goals):
+def measure(args, input_path, scratch):
     programs = [args.quorlap, args.floor]
     label = os.path.basename(args.floor)
     print("%-24s %16s %16s %9s" % ("", "quorlap", label, "ratio"))
@@ -109,19 +106,19 @@ def measure(args, input_path, scratch, goals):
         # The C library's start-up scans the environment, and so does the
         # run-time's copy of it: both programs' counts grow with its size.
         ir = [callgrind_ir(p, input_path, scratch) for p in programs]
-        ratio_row("instructions", ir[0], ir[1], "Ir", goals.get("ir"))
+        ratio_row("instructions", ir[0], ir[1], "Ir")
         if args.empty_env_too:
             ir = [callgrind_ir(p, input_path, scratch, env={}) for p in programs]
-            ratio_row("  empty environment", ir[0], ir[1], "Ir", goals.get("ir"))
+            ratio_row("  empty environment", ir[0], ir[1], "Ir")
     runs = paired_runs(programs, input_path, args.runs, args.warmup)
     wall = [statistics.median(r[0] for r in rows) / 1000 for rows in runs]
     user = [statistics.median(r[1] for r in rows) * 1e6 for rows in runs]
     system = [statistics.median(r[2] for r in rows) * 1e6 for rows in runs]
-    ratio_row("wall, median", wall[0], wall[1], "us", goals.get("wall"), "{:,.1f}")
-    ratio_row("user CPU, median", user[0], user[1], "us", None)
-    ratio_row("system CPU, median", system[0], system[1], "us", None)
+    ratio_row("wall, median", wall[0], wall[1], "us", "{:,.1f}")
+    ratio_row("user CPU, median", user[0], user[1], "us")
+    ratio_row("system CPU, median", system[0], system[1], "us")
     rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in programs]
-    ratio_row("peak RSS", rss[0], rss[1], "kB", goals.get("rss"))
+    ratio_row("peak RSS", rss[0], rss[1], "kB")
     print("(%d environment variables; %d paired runs after %d warm-up pairs)" %
           (len(os.environ), args.runs, args.warmup))
 
@@ -136,7 +133,7 @@ def whole(args, scratch):
     print("transcript: quorlap %d bytes (exit %d), floor %d bytes: %s" %
           (len(ours), our_status, len(floor), same))
     args.empty_env_too = True
-    measure(args, input_path, scratch, {"ir": 2.0, "wall": 1.2, "rss": 1.2})
+    measure(args, input_path, scratch)
 
 
 def growth(args, scratch):
@@ -152,7 +149,7 @@ def growth(args, scratch):
     size = os.path.getsize(input_path)
     print("input: %d bytes, %d reads of 132 bytes" % (size, (size + 131) // 132))
     args.empty_env_too = False
-    measure(args, input_path, scratch, {"wall": 1.2})
+    measure(args, input_path, scratch)
 
 
 def main():

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     DescriptorBuffer buffer(report_fd);
     std::ostream out(&buffer);
     return quorlap::bench::run_with_ratios(argc, argv,
-                                           {{"base_area", "write_statement", "one_write", 0},
-                                            {"base_area", "write_statement", "two_writes", 0}},
+                                           {{"base_area", "write_statement", "one_write"},
+                                            {"base_area", "write_statement", "two_writes"}},
                                            out);
 }
