@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the tests need, then builds and tests both targets:
 # Linux with ASan and UBSan, Linux release (benchmarks run briefly), a
-# bounded fuzzing run, and the 32-bit Windows build under Wine.
+# bounded fuzzing run, and the 32-bit Windows build under Wine; then the
+# Debian package and the Windows zip are made and their contents checked.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ as_root() {
 needed=""
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
 for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386; do
+    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip; do
     want "$package"
 done
 if [ -n "$needed" ]; then
@@ -39,3 +40,8 @@ ctest --test-dir build/fuzz -R '^fuzz\.' --output-on-failure
 cmake --preset win32
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
+
+cpack --preset release
+./scripts/check-packages.sh deb build/release
+cpack --preset win32
+./scripts/check-packages.sh zip build/win32
