@@ -106,7 +106,7 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
     if [ -f "$program" ]; then
         dump=$(i686-w64-mingw32-objdump -p "$program")
         printf '%s\n' "$dump" | grep -q 'file format pei-i386' || problem "quorlap.exe is not a 32-bit program"
-        libraries=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'a-z' 'A-Z')
+        libraries=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]')
         for library in $libraries; do
             case $library in
             KERNEL32.DLL | MSVCRT.DLL) ;;
@@ -129,7 +129,7 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
     fi
 }
 
-check_$kind
+"check_$kind"
 if [ "$problems" -gt 0 ]; then
     exit 1
 fi
