@@ -128,6 +128,9 @@ case("value_across_reads", answers(" " * 130 + "5.0", "10", "10", "20", "30", ""
 # Null values leave the heights as the first reads set them.
 case("null_values_keep_heights", answers("5", "10", "10", ",", "/", ""),
      completed_stdout(shown(("5", "10", "10", "10", "10"), dict(enumerate(RUN_5[:4])))))
+# Whatever follows a closing quote mark ends the value, a NUL too.
+case("nul_after_closing_quote", b"5\n10\n10\n''\0\n30\n\n",
+     completed_stdout(shown(("5", "10", "10", "10", "30"), dict(enumerate(RUN_5[:4])))))
 
 # A writer that pauses inside a line: the line is still one record.
 group("input_in_pieces", [
