@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -77,6 +78,19 @@ bool read_terminal_line(int fd, ReadOutcome& outcome) {
     return true;
 }
 
+// The file may not grow: the disk is full, the file has reached its size
+// limit (the signal for that is ignored), or the user's quota is used up.
+bool no_room(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// A descriptor opened for reading only refuses writes with EBADF, as a
+// closed one does; only the first is a refusal worth reporting.
+bool opened_read_only(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
 bool is_terminal(int handle) {
     return handle >= 0 && handle < 3 && posix::handle_entry(handle).terminal;
 }
@@ -92,9 +106,12 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
             transferred += static_cast<std::size_t>(put);
             continue;
         }
-        if (put < 0 && errno == EINTR) continue;
-        if (put == 0 || errno == ENOSPC) return {transferred, WriteOutcome::device_full};
-        if (errno == EACCES || errno == EPERM) return {transferred, WriteOutcome::access_denied};
+        int error = put == 0 ? 0 : errno;
+        if (error == EINTR) continue;
+        if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
+        if (error == EACCES || error == EPERM || (error == EBADF && opened_read_only(handle))) {
+            return {transferred, WriteOutcome::access_denied};
+        }
         return {transferred, WriteOutcome::unreported_failure};
     }
     return {transferred, WriteOutcome::written};
