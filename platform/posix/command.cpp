@@ -42,7 +42,6 @@ bool missing_or_refused(int error) {
     case EACCES:
     case EPERM:
     case ENOEXEC:
-    case ENAMETOOLONG:
         return true;
     default:
         return false;
@@ -103,9 +102,11 @@ int start_file(const char* file, const char* interpreter, const char* text,
 
 // A name with a slash is used as given. One without is looked for in the
 // directories of PATH, in order, as the shell would find it: the current
-// directory only where PATH names it (an empty entry or "."). A directory
-// where the name is missing or refused is passed over; the search ends in
-// "refused" if any refused it, else in "missing".
+// directory only where PATH names it (an empty entry or "."), so that a
+// program planted there is not started by a bare name. A directory where
+// the name is missing or refused is passed over, as is one whose path would
+// be too long; the search ends in "refused" if any refused it, else in
+// "missing".
 int start(const char* interpreter, const char* text, const char* const* environment,
           const sigset_t& defaults, pid_t& child) {
     if (std::strchr(interpreter, '/') != nullptr) {

@@ -30,10 +30,10 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
 // 130-character limit, the pause's "n - 2") count on that. So a terminal
 // line is read whole, presented ending in CR LF, and handed out in pieces.
 // Ctrl-D inside a line hands over the text typed so far without an LF; the
-// line then goes on until Enter or a Ctrl-D on its own, so that no reader
-// cuts two characters off a line that has none to spare. What is typed
-// beyond the buffer is read and dropped, so that it never reaches whatever
-// reads the terminal after this program.
+// line then goes on until Enter or a Ctrl-D on its own and gets its CR LF
+// like any other, since readers take the last two bytes for the line end.
+// What is typed beyond the buffer is read and dropped, so that it never
+// reaches whatever reads the terminal after this program.
 constexpr std::size_t terminal_line_text = 4096;
 
 struct TerminalLine {
