@@ -9,19 +9,29 @@
 namespace quorlap::platform {
 namespace {
 
-// One read. An interrupted read is made again, and a descriptor left
-// non-blocking by whoever started the program is waited on until it has
-// something, so that input that comes later is not taken for a failure.
+// A descriptor left non-blocking by whoever started the program is waited
+// on until it is ready, so that input that comes later, or output that a
+// slow reader takes later, is not taken for a failure. False when the wait
+// itself fails.
+bool wait_until_ready(int fd, short events) {
+    pollfd wanted{fd, events, 0};
+    while (poll(&wanted, 1, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// One read; an interrupted read is made again.
 ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
     for (;;) {
         ssize_t got = read(fd, buffer, capacity);
         if (got >= 0) return got;
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return got;
-        pollfd wanted{fd, POLLIN, 0};
-        while (poll(&wanted, 1, -1) < 0) {
-            if (errno != EINTR) return -1;
-        }
+        if (!would_block(errno) || !wait_until_ready(fd, POLLIN)) return -1;
     }
 }
 
@@ -108,6 +118,7 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
         }
         int error = put == 0 ? 0 : errno;
         if (error == EINTR) continue;
+        if (would_block(error) && wait_until_ready(handle, POLLOUT)) continue;
         if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
         if (error == EACCES || error == EPERM || (error == EBADF && opened_read_only(handle))) {
             return {transferred, WriteOutcome::access_denied};

@@ -213,6 +213,34 @@ class EndsOfARun(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
         self.assertEqual(result.returncode, 0)
 
+    def test_non_blocking_output_that_is_full_loses_nothing(self):
+        # The pipe is full when the run starts and is drained only later: the
+        # writes wait for room instead of failing.
+        with tempfile.TemporaryDirectory() as directory:
+            with answers_file(directory) as stdin:
+                reference = run_redirected(stdin).stdout
+            reader, writer = os.pipe()
+            os.set_blocking(writer, False)
+            filler = b""
+            try:
+                while True:
+                    filler += b"x" * os.write(writer, b"x" * 4096)
+            except BlockingIOError:
+                pass
+            with answers_file(directory) as stdin:
+                process = subprocess.Popen([BINARY], stdin=stdin, stdout=writer,
+                                           stderr=subprocess.PIPE)
+            os.close(writer)
+            time.sleep(0.5)
+            received = b""
+            while chunk := os.read(reader, 65536):
+                received += chunk
+            os.close(reader)
+            _, stderr = process.communicate(timeout=TIMEOUT)
+        self.assertEqual(stderr, b"")
+        self.assertEqual(process.returncode, 0)
+        self.assertEqual(received, filler + reference)
+
     def test_input_that_cannot_be_read(self):
         directory = os.open(tempfile.gettempdir(), os.O_RDONLY | os.O_DIRECTORY)
         try:
