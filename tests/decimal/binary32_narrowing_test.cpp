@@ -11,7 +11,7 @@
 
 namespace {
 
-using quorlap::decimal::narrow_to_binary32;
+using quorlap::decimal::detail::narrow_to_binary32;
 
 // The largest binary32 value plus 2^75.
 constexpr std::uint64_t limit_bits = 0x47EFFFFFE0000001;
