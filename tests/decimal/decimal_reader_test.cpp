@@ -173,7 +173,9 @@ void expect_single(const SingleCase& c) {
     }
 }
 
-TEST(ConvertSingle, TypedValues) {
+// Every typed form of a number, and values too small for binary32, store
+// the nearest single-precision value (zero keeping its sign).
+TEST(ConvertSingle, TypedFormsAndUnderflowStoreTheNearestSingle) {
     const SingleCase cases[] = {
         {"5", stored, 0x40A00000},
         {"2.5e1", stored, 0x41C80000},
@@ -195,6 +197,12 @@ TEST(ConvertSingle, TypedValues) {
         {"3.402823e38", stored, 0x7F7FFFFD},
         {"3.40282346e38", stored, 0x7F7FFFFF},
         {"-3.40282346e38", stored, 0xFF7FFFFF},
+    };
+    for (const auto& c : cases) expect_single(c);
+}
+
+TEST(ConvertSingle, ValuesBeyondBinary32OrBinary64AreRefused) {
+    const SingleCase cases[] = {
         {"3.40282347e38", beyond_binary32, 0},
         {"1e39", beyond_binary32, 0},
         {"-1e39", beyond_binary32, 0},
@@ -204,19 +212,20 @@ TEST(ConvertSingle, TypedValues) {
         // Beyond the largest double by more than half a step: rounds to infinity.
         {"1797693134862316e293", beyond_binary64, 0},
         {"-1.797693134862316e308", beyond_binary64, 0},
-        {"abc", text_left_over, 0},
-        {"T", text_left_over, 0},
-        {"5e", text_left_over, 0},
-        {"1.5-", text_left_over, 0},
-        {".", text_left_over, 0},
-        {"+", text_left_over, 0},
-        {"1e5.5", text_left_over, 0},
-        {"0x10", text_left_over, 0},
     };
     for (const auto& c : cases) expect_single(c);
 }
 
-TEST(ConvertSingle, ChecksInOrderOverflowThenTextThenRange) {
+TEST(ConvertSingle, TextThatIsNotWhollyANumberIsRefused) {
+    const SingleCase cases[] = {
+        {"abc", text_left_over, 0},   {"T", text_left_over, 0},    {"5e", text_left_over, 0},
+        {"1.5-", text_left_over, 0},  {".", text_left_over, 0},    {"+", text_left_over, 0},
+        {"1e5.5", text_left_over, 0}, {"0x10", text_left_over, 0},
+    };
+    for (const auto& c : cases) expect_single(c);
+}
+
+TEST(ConvertSingle, ChecksInOrderBeyondBinary64ThenLeftOverTextThenBinary32) {
     const SingleCase cases[] = {
         {"1e400x", beyond_binary64, 0},
         {"1e39x", text_left_over, 0},
