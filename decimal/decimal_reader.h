@@ -1,4 +1,4 @@
-// Conversion of a list-directed value's text to binary64 and binary32.
+// Public: conversion of a list-directed value's text to binary64 and binary32.
 #pragma once
 
 #include <cstdint>
