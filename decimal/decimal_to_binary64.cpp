@@ -80,7 +80,8 @@ std::uint64_t exact_fallback(U128 significand, int q, std::uint64_t candidate) {
     const int mid_e = a.e - 1;
     BigUint decimal(significand.hi, significand.lo);
     BigUint midpoint(mid_m);
-    // Both sides stay below 2^900, far inside the capacity.
+    // Through the product and the shift both sides stay below 2^900, far
+    // inside the capacity.
     [[maybe_unused]] const bool fits = q >= 0 ? decimal.try_multiply_by_power_of_five(q)
                                               : midpoint.try_multiply_by_power_of_five(-q);
     assert(fits);
