@@ -9,7 +9,7 @@
 //  - k < 0: C = ceil(2^P / 5^-k) with P = 159 + bit length of 5^-k. With the
 //    integer N = m * 2^(e+k) (e+k >= 36 whenever k < 0), floor(N * C / 2^P)
 //    equals floor(N / 5^-k) as long as N * 5^-k <= 2^P; N / 5^-k < 2^61 and
-//    5^-k <= 5^21 < 2^98 make that hold.
+//    5^-2k <= 5^42 < 2^98 make that hold.
 // So the integer part is exact in both cases. Only 32x32->64 products are
 // used: the same code runs where no 128-bit integer type exists.
 #pragma once
