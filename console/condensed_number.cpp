@@ -88,7 +88,7 @@ void CondensedNumber::add(char c) {
     case State::exponent:
         if (decimal::is_digit(c)) {
             std::int32_t grown = exponent_ * 10 + (c - '0');
-            exponent_ = grown > 5200 ? 5201 : grown;
+            exponent_ = grown >= decimal::exponent_cap ? decimal::exponent_cap : grown;
             state_ = State::exponent;
         } else {
             state_ = State::stopped;

@@ -2,6 +2,7 @@
 // and items, shared by write and read statements.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,13 +41,20 @@ public:
     // mark of bytes are free. False when the storage cannot be had.
     bool make_room() { return capacity_ - length_ >= descriptor_low_water || grow(); }
 
-    void put_byte(std::uint8_t byte) { bytes_[length_++] = byte; }
+    void put_byte(std::uint8_t byte) {
+        assert(length_ < capacity_); // make_room came first
+        bytes_[length_++] = byte;
+    }
     void put_u32(std::uint32_t value) {
         put_u32_at(length_, value);
         length_ += 4;
     }
-    void put_byte_at(std::size_t offset, std::uint8_t byte) { bytes_[offset] = byte; }
+    void put_byte_at(std::size_t offset, std::uint8_t byte) {
+        assert(offset < capacity_);
+        bytes_[offset] = byte;
+    }
     void put_u32_at(std::size_t offset, std::uint32_t value) {
+        assert(offset <= capacity_ && capacity_ - offset >= 4);
         for (int shift = 0; shift < 32; shift += 8) {
             bytes_[offset++] = static_cast<std::uint8_t>(value >> shift);
         }
@@ -54,10 +62,17 @@ public:
 
     // The index under which target can be referred to; false on no storage.
     bool add_reference(void* target, std::uint32_t& index);
-    void* reference(std::uint32_t index) const { return references_[index]; }
+    void* reference(std::uint32_t index) const {
+        assert(index < reference_count_);
+        return references_[index];
+    }
 
-    std::uint8_t byte_at(std::size_t offset) const { return bytes_[offset]; }
+    std::uint8_t byte_at(std::size_t offset) const {
+        assert(offset < capacity_);
+        return bytes_[offset];
+    }
     std::uint32_t u32_at(std::size_t offset) const {
+        assert(offset <= capacity_ && capacity_ - offset >= 4);
         return static_cast<std::uint32_t>(bytes_[offset]) |
                static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
                static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
@@ -65,7 +80,10 @@ public:
     }
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
-    void set_length(std::size_t length) { length_ = length; }
+    void set_length(std::size_t length) {
+        assert(length <= capacity_);
+        length_ = length;
+    }
 
 private:
     bool grow();

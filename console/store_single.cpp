@@ -12,13 +12,13 @@ void store_single(const char* text, int length, float* element) {
     case decimal::SingleOutcome::stored:
         *element = conversion.value;
         return;
-    case decimal::SingleOutcome::overflow:
+    case decimal::SingleOutcome::beyond_binary64:
         error = 6102;
         break;
-    case decimal::SingleOutcome::invalid:
+    case decimal::SingleOutcome::text_left_over:
         error = 6103;
         break;
-    case decimal::SingleOutcome::out_of_range:
+    case decimal::SingleOutcome::beyond_binary32:
         error = 6104;
         break;
     }

@@ -1,14 +1,19 @@
-// Narrowing of binary64 bits to binary32 bits in integer arithmetic, so that
-// no floating-point exception can occur.
+// Internal to the decimal library: narrowing of binary64 bits to binary32
+// bits in integer arithmetic, so that no floating-point exception can occur.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
-namespace quorlap::decimal {
+namespace quorlap::decimal::detail {
+
+// 0x1.fffffe0000001p+127: the largest binary32 value plus 2^75.
+inline constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001;
 
 // Nearest binary32 to a binary64 magnitude of at most the largest binary32
 // value plus 2^75, ties to even; such a magnitude never rounds to infinity.
 inline std::uint32_t narrow_to_binary32(std::uint64_t bits) {
+    assert(bits <= single_limit_bits);
     // The binary32 fields are the binary64 ones shifted right by 29, once the
     // exponent bias is adjusted; adding just under half the dropped unit, plus
     // one when the kept part is odd, rounds to nearest with ties to even and
@@ -31,4 +36,4 @@ inline std::uint32_t narrow_to_binary32(std::uint64_t bits) {
     return static_cast<std::uint32_t>(kept); // 2^23 after a carry: the smallest normal
 }
 
-} // namespace quorlap::decimal
+} // namespace quorlap::decimal::detail

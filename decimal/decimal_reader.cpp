@@ -12,9 +12,17 @@ namespace quorlap::decimal {
 
 namespace {
 
+using detail::binary64_infinity_bits;
+using detail::narrow_to_binary32;
+using detail::nearest_binary64;
+using detail::settled_binary64;
+using detail::single_limit_bits;
+namespace powers = detail::powers;
+namespace wide = detail::wide;
+
 constexpr int short_digits = 19; // the most that always fit in 64 bits
-constexpr int kept_digits = 24;
-constexpr int exponent_cap = 5201;
+// long_number_bits gathers the kept digits as 16 and then 4 to 8 more.
+static_assert(kept_digits > short_digits && kept_digits <= 24);
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
 constexpr bool is_blank(char c) {
@@ -91,8 +99,8 @@ struct Reading {
     std::uint64_t bits;
     int taken;
     bool no_digits;
-    bool overflow;
-    bool underflow;
+    bool beyond_binary64;
+    bool below_binary64_normal;
 };
 
 // Zero: with no significant digit the point has no position to shift, so
@@ -115,9 +123,9 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
 }
 
 // More than 19 digits, leading zeros included. Of the significant digits
-// the first 24 count, increased by one unit in the last place when the 25th
-// is 5 or more; the digits past the 24th only move the point, and only those
-// of the integer part do so. False when every digit is a zero.
+// the first kept_digits count, increased by one unit in the last place when
+// the next one is 5 or more; the digits past them only move the point, and
+// only those of the integer part do so. False when every digit is a zero.
 [[gnu::noinline]] bool long_number_bits(const char* integer, std::int64_t integer_count,
                                         const char* fraction, std::int64_t fraction_count,
                                         std::int64_t power, std::uint64_t& bits) {
@@ -199,7 +207,7 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
         const bool sign = e != end && is_sign(*e);
         if (sign) exponent_negative = *e++ == '-';
         if ((letter || sign) && e != end && is_digit(*e)) {
-            // Up to 5200 the digits count; anything larger is 5201.
+            // Below exponent_cap the digits count; anything larger reads as it.
             for (; e != end && is_digit(*e); ++e)
                 if (exponent < exponent_cap) exponent = exponent * 10 + (*e - '0');
             if (exponent > exponent_cap) exponent = exponent_cap;
@@ -210,8 +218,9 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
 
     const std::uint64_t sign_mask = negative ? sign_bit : 0;
     const int taken = static_cast<int>(p - text);
-    // Powers beyond +-5200 need no test of their own: the smallest significand
-    // times 10^5201 overflows and the largest times 10^-5201 rounds to zero.
+    // Capped powers need no test of their own: the smallest significand times
+    // 10^exponent_cap overflows and the largest times 10^-exponent_cap rounds
+    // to zero.
     std::uint64_t bits;
     bool zero;
     if (count <= short_digits) {
@@ -221,21 +230,18 @@ std::uint64_t eight_digits_at(const char* integer, std::int64_t integer_count, c
         zero = !long_number_bits(integer, integer_count, fraction, fraction_count, exponent, bits);
         if (zero) bits = zero_bits(exponent);
     }
-    const bool overflow = bits == binary64_infinity_bits;
-    const bool underflow = zero ? exponent <= -exponent_cap : bits < (std::uint64_t{1} << 52);
-    return {bits | sign_mask, taken, false, overflow, underflow};
+    const bool beyond = bits == binary64_infinity_bits;
+    const bool below = zero ? exponent <= -exponent_cap : bits < (std::uint64_t{1} << 52);
+    return {bits | sign_mask, taken, false, beyond, below};
 }
-
-// 0x1.fffffe0000001p+127: the largest binary32 value plus 2^75.
-constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001;
 
 // The general case of convert_single.
 [[gnu::noinline]] SingleConversion convert_any_single(const char* text, int length) {
     const Reading r = read(text, length);
-    if (r.overflow) return {SingleOutcome::overflow, 0.0f};
-    if (r.taken < length) return {SingleOutcome::invalid, 0.0f};
+    if (r.beyond_binary64) return {SingleOutcome::beyond_binary64, 0.0f};
+    if (r.taken < length) return {SingleOutcome::text_left_over, 0.0f};
     const std::uint64_t magnitude = r.bits & ~sign_bit;
-    if (magnitude > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
+    if (magnitude > single_limit_bits) return {SingleOutcome::beyond_binary32, 0.0f};
     const std::uint32_t sign = (r.bits & sign_bit) != 0 ? 0x80000000u : 0u;
     return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(magnitude))};
 }
@@ -244,7 +250,8 @@ constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001;
 
 DecimalReading read_decimal(const char* text, int length) {
     const Reading r = read(text, length);
-    return {std::bit_cast<double>(r.bits), r.taken, r.no_digits, r.overflow, r.underflow};
+    return {std::bit_cast<double>(r.bits), r.taken, r.no_digits, r.beyond_binary64,
+            r.below_binary64_normal};
 }
 
 SingleConversion convert_single(const char* text, int length) {
@@ -285,23 +292,23 @@ SingleConversion convert_single(const char* text, int length) {
             exponent = exponent * 10 + (*p - '0');
         if (!(letter || exponent_sign) || p != end || p == first || p - first > 4)
             return convert_any_single(text, length);
-        // No cap needed: past 5200 the outcome is the same either way.
+        // No cap needed: from exponent_cap on the outcome is the same either way.
         if (negative) exponent = -exponent;
     }
-    constexpr SingleConversion overflow{SingleOutcome::overflow, 0.0f};
+    constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
     const SingleConversion zero{SingleOutcome::stored, std::bit_cast<float>(sign)};
     // As in the general case, a zero's exponent alone decides its limits.
-    if (value == 0) return exponent >= exponent_cap ? overflow : zero;
+    if (value == 0) return exponent >= exponent_cap ? beyond : zero;
     const std::int64_t power = exponent - fraction_count;
     // Past the table every significand overflows or rounds to zero.
-    if (power > powers::max_power) return overflow;
+    if (power > powers::max_power) return beyond;
     if (power < powers::min_power) return zero;
     const std::uint64_t bits = settled_binary64(value, power);
     if (bits == 0) return convert_any_single(text, length);
     // Rounded up to infinity: no text of 20 characters gets there, but the
     // outcome must not hang on that.
-    if (bits == binary64_infinity_bits) return overflow;
-    if (bits > single_limit_bits) return {SingleOutcome::out_of_range, 0.0f};
+    if (bits == binary64_infinity_bits) return beyond;
+    if (bits > single_limit_bits) return {SingleOutcome::beyond_binary32, 0.0f};
     return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(bits))};
 }
 

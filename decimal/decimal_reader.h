@@ -1,26 +1,35 @@
-// Conversion of a list-directed value's text to binary64 and binary32.
+// Public: conversion of a list-directed value's text to binary64 and binary32.
 #pragma once
 
 #include <cstdint>
 
 namespace quorlap::decimal {
 
+// Of a number's significant digits the first kept_digits count; the next one
+// rounds them half up, and any further ones only move the point.
+inline constexpr int kept_digits = 24;
+
+// Exponent digits count up to exponent_cap - 1; any larger exponent reads as
+// exponent_cap, which is already far past every power of ten that leaves a
+// finite non-zero value.
+inline constexpr int exponent_cap = 5201;
+
 struct DecimalReading {
-    double value;   // nearest binary64, +-inf on overflow, +-0/subnormal on underflow
-    int taken;      // characters that form the number, leading blanks included
-    bool no_digits; // no mantissa digit at all (value 0)
-    bool overflow;  // effective power of ten above 5200, or beyond binary64
-    bool underflow; // below -5200, or below the normal binary64 range
+    double value;               // nearest binary64; +-inf or +-0/subnormal as the flags say
+    int taken;                  // characters that form the number, leading blanks included
+    bool no_digits;             // no mantissa digit at all (value 0)
+    bool beyond_binary64;       // beyond the largest binary64, or an exponent of exponent_cap
+    bool below_binary64_normal; // below the normal binary64 range, or an exponent of -exponent_cap
 };
 
 // Never raises a floating-point exception: safe with traps armed.
 DecimalReading read_decimal(const char* text, int length);
 
 enum class SingleOutcome : std::uint8_t {
-    stored,       // value holds the narrowed result
-    overflow,     // error 6102
-    invalid,      // error 6103: the number does not take up the whole text
-    out_of_range, // error 6104: outside +-(largest binary32 + 2^75)
+    stored,          // value holds the narrowed result
+    beyond_binary64, // error 6102: the binary64 reading is infinite
+    text_left_over,  // error 6103: the number does not take up the whole text
+    beyond_binary32, // error 6104: outside +-(largest binary32 + 2^75)
 };
 
 struct SingleConversion {
@@ -28,8 +37,9 @@ struct SingleConversion {
     float value; // meaningful only when outcome is stored
 };
 
-// read_decimal, the checks in their order, and the narrowing (nearest, ties
-// to even, sign of zero kept). Never raises a floating-point exception.
+// read_decimal, the checks in the order of the outcomes above, and the
+// narrowing (nearest, ties to even, sign of zero kept). Never raises a
+// floating-point exception.
 SingleConversion convert_single(const char* text, int length);
 
 } // namespace quorlap::decimal

@@ -1,4 +1,5 @@
-// Exact leading decimal digits of a binary32 magnitude, in integer arithmetic.
+// Internal to the decimal library: exact leading decimal digits of a
+// binary32 magnitude, in integer arithmetic.
 //
 // A finite non-zero magnitude is m * 2^e with m normalised to 24 bits. For
 // k = 17 - floor(log10(2^(e+23))) the product m * 2^e * 10^k lies in
@@ -8,12 +9,15 @@
 //  - k < 0: C = ceil(2^P / 5^-k) with P = 159 + bit length of 5^-k. With the
 //    integer N = m * 2^(e+k) (e+k >= 36 whenever k < 0), floor(N * C / 2^P)
 //    equals floor(N / 5^-k) as long as N * 5^-k <= 2^P; N / 5^-k < 2^61 and
-//    5^-k <= 5^21 < 2^98 make that hold.
+//    5^-2k <= 5^42 < 2^98 make that hold.
 // So the integer part is exact in both cases. Only 32x32->64 products are
 // used: the same code runs where no 128-bit integer type exists.
 #pragma once
 
+#include "decimal/big_uint.h"
+
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace quorlap::decimal::detail {
@@ -26,49 +30,32 @@ struct Pow10Entry {
 inline constexpr int min_scale = -21; // k for the largest binary32 values
 inline constexpr int max_scale = 62;  // k for the smallest subnormal
 
-constexpr int bit_length(const std::uint32_t (&w)[5]) {
-    for (int i = 4; i >= 0; --i)
-        if (w[i] != 0) return 32 * i + static_cast<int>(std::bit_width(w[i]));
-    return 0;
+constexpr Pow10Entry entry_of(const BigUint& c, int shift) {
+    if (c.bit_length() != 160) throw "constant not of 160 bits";
+    Pow10Entry e{{0, 0, 0, 0, 0}, shift};
+    for (int i = 0; i < 5; ++i) e.limb[i] = c.limb(i);
+    return e;
 }
 
 constexpr Pow10Entry power_of_five_entry(int k) {
-    std::uint32_t w[5] = {1, 0, 0, 0, 0};
-    for (int i = 0; i < k; ++i) {
-        std::uint64_t carry = 0;
-        for (auto& limb : w) {
-            carry += std::uint64_t{limb} * 5;
-            limb = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-    }
-    const int t = 160 - bit_length(w);
-    Pow10Entry e{{0, 0, 0, 0, 0}, k - t};
-    for (int bit = 0; bit < 160 - t; ++bit)
-        if ((w[bit / 32] >> (bit % 32)) & 1) e.limb[(bit + t) / 32] |= 1u << ((bit + t) % 32);
-    return e;
+    BigUint c(1);
+    if (!c.try_multiply_by_power_of_five(k)) throw "capacity";
+    const int t = 160 - c.bit_length();
+    if (!c.try_shift_left(t)) throw "capacity";
+    return entry_of(c, k - t);
 }
 
 constexpr Pow10Entry reciprocal_entry(int j) {
     std::uint64_t d = 1;
     for (int i = 0; i < j; ++i) d *= 5;
     const int p = 159 + static_cast<int>(std::bit_width(d));
-    Pow10Entry e{{0, 0, 0, 0, 0}, -p - j};
-    // Long division of 2^p by d, one quotient bit at a time; the remainder
-    // stays below 2d < 2^50.
-    std::uint64_t r = 0;
-    for (int bit = p; bit >= 0; --bit) {
-        r = 2 * r + (bit == p ? 1 : 0);
-        if (r >= d) {
-            r -= d;
-            if (bit >= 160) throw "quotient wider than 160 bits";
-            e.limb[bit / 32] |= 1u << (bit % 32);
-        }
-    }
-    // 5^j does not divide 2^p, so rounding up is adding one.
-    for (auto& limb : e.limb)
-        if (++limb != 0) break;
-    return e;
+    // floor(2^p / 5^j), one division by 5 at a time (floor(floor(a / b) / c)
+    // is floor(a / (b * c))), then rounded up: 5^j does not divide 2^p.
+    BigUint c(1);
+    if (!c.try_shift_left(p)) throw "capacity";
+    for (int i = 0; i < j; ++i) c.divide(5);
+    if (!c.try_add(1)) throw "capacity";
+    return entry_of(c, -p - j);
 }
 
 struct Pow10Table {
@@ -131,6 +118,7 @@ struct ExactScaled {
 
 constexpr ExactScaled exact_scaled(Normalised v) {
     const int fl = floor_log10_pow2(v.e + 23);
+    assert(17 - fl >= min_scale && 17 - fl <= max_scale);
     const Pow10Entry& c = pow10_table.entry[17 - fl - min_scale];
     const std::uint64_t m = v.m;
 
@@ -143,6 +131,7 @@ constexpr ExactScaled exact_scaled(Normalised v) {
     t = (t >> 32) + m * c.limb[4];
     const std::uint64_t top = t; // bits 128..183 of the product
     const int sh = -(v.e + c.shift) - 96;
+    assert(sh >= 1 && sh <= 31); // as shifts_in_window checks
     return {(top << (32 - sh)) | (p3 >> sh), fl};
 }
 

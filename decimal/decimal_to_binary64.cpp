@@ -4,7 +4,9 @@
 
 #include "decimal/big_uint.h"
 
-namespace quorlap::decimal {
+#include <cassert>
+
+namespace quorlap::decimal::detail {
 
 namespace {
 
@@ -16,6 +18,7 @@ std::uint64_t round_to_binary64(U128 r, int e2, bool sticky) {
     const int top = 127 - wide::leading_zeros(r);
     const int exponent = top + e2; // r * 2^e2 lies in [2^exponent, 2^(exponent+1))
     if (exponent > 1023) return binary64_infinity_bits;
+    assert(top >= 126);
     int shift; // bits of r below the last kept one; at least 74
     std::uint64_t biased;
     if (exponent >= -1022) {
@@ -26,6 +29,7 @@ std::uint64_t round_to_binary64(U128 r, int e2, bool sticky) {
         biased = 0;
         if (shift > 128) return 0; // below half the smallest subnormal
     }
+    assert(shift >= 74 && shift <= 128);
     std::uint64_t m;
     bool half, below;
     if (shift == 128) {
@@ -71,31 +75,32 @@ std::uint64_t exact_fallback(U128 significand, int q, std::uint64_t candidate) {
     const BinaryValue a = decode(candidate);
     const BinaryValue b = decode(candidate + 1);
     // Midpoint: (a + b) / 2 = (a.m + b.m * 2^(b.e - a.e)) * 2^(a.e - 1).
+    assert(b.e - a.e == 0 || b.e - a.e == 1);
     const std::uint64_t mid_m = a.m + (b.m << (b.e - a.e));
     const int mid_e = a.e - 1;
     BigUint decimal(significand.hi, significand.lo);
     BigUint midpoint(mid_m);
-    if (q >= 0)
-        decimal.multiply_by_power_of_five(q);
-    else
-        midpoint.multiply_by_power_of_five(-q);
+    // Through the product and the shift both sides stay below 2^900, far
+    // inside the capacity.
+    [[maybe_unused]] const bool fits = q >= 0 ? decimal.try_multiply_by_power_of_five(q)
+                                              : midpoint.try_multiply_by_power_of_five(-q);
+    assert(fits);
     // Both sides now carry their powers of two: decimal * 2^q, midpoint * 2^mid_e.
-    if (q > mid_e)
-        decimal.shift_left(q - mid_e);
-    else
-        midpoint.shift_left(mid_e - q);
+    [[maybe_unused]] const bool shifted =
+        q > mid_e ? decimal.try_shift_left(q - mid_e) : midpoint.try_shift_left(mid_e - q);
+    assert(shifted);
     const int c = compare(decimal, midpoint);
     if (c > 0 || (c == 0 && (candidate & 1) != 0)) return candidate + 1;
     return candidate;
 }
 
-// Exact for 0 <= q <= 55, where 5^q fits in 128 bits.
+// Exact where 5^q fits in 128 bits.
 constexpr bool power_is_exact(int q) {
-    return q >= 0 && q <= 55;
+    return q >= 0 && q <= wide::max_exact_power_of_five;
 }
 
 std::uint64_t convert_64(std::uint64_t significand, int q) {
-    const U128 t = powers::power_of_five(q);
+    const U128 t = powers::truncated_power_of_five(q);
     const int lz = std::countl_zero(significand);
     const std::uint64_t w = significand << lz;
     // w * t has its leading bit at 190 or 191; its top 128 bits weigh 2^e2.
@@ -114,7 +119,7 @@ std::uint64_t convert_64(std::uint64_t significand, int q) {
 }
 
 std::uint64_t convert_128(U128 significand, int q) {
-    const U128 t = powers::power_of_five(q);
+    const U128 t = powers::truncated_power_of_five(q);
     const int lz = wide::leading_zeros(significand);
     const U128 d = wide::shift_left(significand, lz);
     // The product d * t has 256 bits, words w3..w0; r = w3:w2 weighs 2^e2.
@@ -125,7 +130,7 @@ std::uint64_t convert_128(U128 significand, int q) {
     // r, far inside what settle allows.
     const U128 approximate = wide::add(wide::add(hh, {0, hl.hi}), {0, lh.hi});
     if (const std::uint64_t bits =
-            detail::settle(approximate, 127 + q + powers::floor_log2_power_of_five(q) - lz))
+            settle(approximate, 127 + q + powers::floor_log2_power_of_five(q) - lz))
         return bits;
     const U128 ll = wide::multiply(d.lo, t.lo);
     const U128 w1 = wide::add(wide::add({0, ll.hi}, {0, hl.lo}), {0, lh.lo});
@@ -143,6 +148,7 @@ std::uint64_t convert_128(U128 significand, int q) {
 } // namespace
 
 std::uint64_t nearest_binary64(U128 significand, std::int64_t power) {
+    assert((significand.hi >> 16) == 0);
     if ((significand.hi | significand.lo) == 0) return 0;
     // At least 10^309 above the table, and below 2^80 * 10^-348 < 2^-1075 under it.
     if (power > powers::max_power) return binary64_infinity_bits;
@@ -152,4 +158,4 @@ std::uint64_t nearest_binary64(U128 significand, std::int64_t power) {
     return convert_128(significand, q);
 }
 
-} // namespace quorlap::decimal
+} // namespace quorlap::decimal::detail

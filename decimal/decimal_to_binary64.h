@@ -1,17 +1,19 @@
-// The nearest binary64 value to a decimal significand times a power of ten,
-// in integer arithmetic only, after Eisel and Lemire: the significand times a
-// 128-bit truncation of 5^q brackets the exact value closely enough that, but
-// for values within a hair of a midpoint between two doubles, both ends of
-// the bracket round alike. The rare others get an exact comparison.
+// Internal to the decimal library: the nearest binary64 value to a decimal
+// significand times a power of ten, in integer arithmetic only, after Eisel
+// and Lemire: the significand times a 128-bit truncation of 5^q brackets the
+// exact value closely enough that, but for values within a hair of a midpoint
+// between two doubles, both ends of the bracket round alike. The rare others get an exact
+// comparison.
 #pragma once
 
 #include "decimal/powers_of_five.h"
 #include "decimal/wide_uint.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
-namespace quorlap::decimal {
+namespace quorlap::decimal::detail {
 
 inline constexpr std::uint64_t binary64_infinity_bits = 0x7FF0000000000000;
 
@@ -20,12 +22,11 @@ inline constexpr std::uint64_t binary64_infinity_bits = 0x7FF0000000000000;
 // below the normal range. The significand must be below 2^80.
 std::uint64_t nearest_binary64(wide::U128 significand, std::int64_t power);
 
-namespace detail {
-
 // For a value in [r, r + 2^64), r's leading bit at 127 or 126, and the value
 // in [2^base, 2^(base+1)) in the second case: the bits of its rounding when
 // the whole bracket rounds alike and at least one bit of r.hi is dropped, else 0.
 [[gnu::always_inline]] inline std::uint64_t settle(wide::U128 r, int base) {
+    assert((r.hi >> 62) != 0);
     const int upper = static_cast<int>(r.hi >> 63);
     const int exponent = base + upper;
     if (exponent > 1023) return 0;
@@ -46,8 +47,6 @@ namespace detail {
     return (biased << 52) + (r.hi >> dropped) + (fraction > half ? 1 : 0);
 }
 
-} // namespace detail
-
 // The nearest binary64 to significand * 10^power for a 64-bit significand
 // when one product settles it, else 0 (which then says nothing about the
 // value, zero included).
@@ -60,7 +59,7 @@ namespace detail {
         return (static_cast<std::uint64_t>(1022 + 63 - lz) << 52) + ((significand << lz) >> 11);
     }
     const int q = static_cast<int>(power);
-    const wide::U128 t = powers::power_of_five(q);
+    const wide::U128 t = powers::truncated_power_of_five(q);
     const int lz = std::countl_zero(significand);
     const wide::U128 r = wide::multiply(significand << lz, t.hi);
     const int base = 63 + q + powers::floor_log2_power_of_five(q) - lz;
@@ -75,7 +74,7 @@ namespace detail {
         if (fraction > half || (fraction == half && (r.lo != 0 || (m & 1) != 0))) ++m;
         return (static_cast<std::uint64_t>(base + upper + 1022) << 52) + m;
     }
-    return detail::settle(r, base);
+    return settle(r, base);
 }
 
 // The same for any 64-bit significand and power.
@@ -85,4 +84,4 @@ namespace detail {
     return nearest_binary64(wide::U128{0, significand}, power);
 }
 
-} // namespace quorlap::decimal
+} // namespace quorlap::decimal::detail

@@ -1,5 +1,5 @@
-// The characters of a number's text, shared by the conversion and by the
-// summary kept for values too long to hold whole.
+// Public: the characters of a number's text, shared by the conversion and by
+// the summary kept for values too long to hold whole.
 #pragma once
 
 namespace quorlap::decimal {

@@ -1,4 +1,5 @@
-// Seven rounded digits of a binary32 magnitude, straight from one product.
+// Internal to the decimal library: seven rounded digits of a binary32
+// magnitude, straight from one product.
 //
 // The two roundings of the value text (to 17 digits at the 18th, then to 7 at
 // the 8th) fold into one: with X = v * 10^(1-n) in [1, 10), the seven digits
@@ -19,34 +20,22 @@
 #include "decimal/decimal_scale.h"
 #include "decimal/wide_uint.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace quorlap::decimal::detail {
 
-// The 128-bit helpers are the decimal reader's; only what they lack is here.
 using wide::add;
+using wide::less;
 using wide::shift_left;
 using wide::shift_right;
+using wide::subtract;
 using wide::U128;
-
-constexpr U128 subtract(U128 a, U128 b) {
-    return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo};
-}
-
-constexpr bool less(U128 a, U128 b) {
-    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
-}
-
-constexpr U128 power_of_five(int k) {
-    U128 p{0, 1};
-    for (int i = 0; i < k; ++i) p = add(shift_left(p, 2), p);
-    return p;
-}
 
 // 2^a * 10^k rounded to the nearest integer, which must fit in 64 bits.
 constexpr std::uint64_t rounded_scale(int a, int k) {
     if (k >= 0) {
-        const U128 p = power_of_five(k); // 5^51 < 2^119 is the largest needed
+        const U128 p = wide::exact_power_of_five(k); // 5^51 < 2^119 is the largest needed
         const int s = a + k;
         if (s >= 0) {
             if (p.hi != 0 || s >= 64 || (s > 0 && (p.lo >> (64 - s)) != 0))
@@ -58,7 +47,7 @@ constexpr std::uint64_t rounded_scale(int a, int k) {
         return r.lo;
     }
     // 2^(a+k) / 5^-k, one quotient bit at a time.
-    const U128 d = power_of_five(-k);
+    const U128 d = wide::exact_power_of_five(-k);
     const int top = a + k;
     if (top < 0) throw "fractional numerator";
     U128 r{0, 0};
@@ -75,28 +64,13 @@ constexpr std::uint64_t rounded_scale(int a, int k) {
     return less(shift_left(r, 1), d) ? q : q + 1;
 }
 
-// floor(a / d) for d < 2^63, one quotient bit at a time.
-constexpr U128 divide(U128 a, std::uint64_t d) {
-    U128 q{0, 0};
-    U128 r{0, 0};
-    for (int bit = 127; bit >= 0; --bit) {
-        r = shift_left(r, 1);
-        r.lo |= (bit >= 64 ? a.hi >> (bit - 64) : a.lo >> bit) & 1;
-        if (!less(r, U128{0, d})) {
-            r = subtract(r, U128{0, d});
-            q = add(q, shift_left(U128{0, 1}, bit));
-        }
-    }
-    return q;
-}
-
 inline constexpr int point = 57; // fraction bits of the fixed-point digits
 inline constexpr std::uint64_t below_point = (std::uint64_t{1} << point) - 1;
 
 // (1/2 + 5e-11) / 1e6 = (1e10 + 1) / 2e16 at 2^57, rounded to nearest.
 inline constexpr std::uint64_t rounding_offset =
-    divide(add(shift_left(U128{0, 10000000001u}, point), U128{0, 10000000000000000u}),
-           20000000000000000u)
+    wide::divide(add(shift_left(U128{0, 10000000001u}, point), U128{0, 10000000000000000u}),
+                 20000000000000000u)
         .lo;
 // 1e6 times the largest error of m * c + offset (2^23 + 1/2), rounded up.
 inline constexpr std::uint64_t digit_margin = 1000000 * ((std::uint64_t{1} << 23) + 1);
@@ -184,6 +158,7 @@ struct SevenDigits {
 // magnitude: binary32 bits of a finite non-zero value, sign clear.
 [[gnu::always_inline]] inline SevenDigits seven_digits(std::uint32_t magnitude) {
     const Normalised v = normalise(magnitude);
+    assert(v.e + 23 >= min_binary && v.e + 23 <= max_binary);
     const SevenEntry& t = seven_table.entry[v.e + 23 - min_binary];
     const bool wider = v.m >= t.threshold;
     // Both scales are loaded and one picked, not loaded after the compare.

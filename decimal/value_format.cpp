@@ -4,6 +4,7 @@
 #include "decimal/seven_digits.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -75,6 +76,7 @@ constexpr Layouts layouts = make_layouts();
 // The text of the seven digits w (as from seven_text) with decimal exponent
 // n; returns its length.
 int compose(char* p, std::uint64_t w, int n) {
+    assert(n >= min_exponent && n <= max_exponent);
     const Layout& f = layouts.form[n - min_exponent];
     store_bytes(p + f.length - 8, f.tail);
     store_bytes(p, (w & f.integer) | ((w << 8) & f.fraction) | f.point);

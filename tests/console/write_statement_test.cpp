@@ -130,7 +130,7 @@ TEST(WriteStatement, RedirectedOutputGetsTheSameBytes) {
     EXPECT_EQ(output_of(dialogue, platform::HandleKind::disk_file), output_of(dialogue));
 }
 
-TEST(WriteStatement, FailedRecordWritesAreReported) {
+TEST(WriteStatement, FailedRecordWritesAreReportedByCause) {
     struct Case {
         platform::WriteOutcome outcome;
         int status;
@@ -141,6 +141,7 @@ TEST(WriteStatement, FailedRecordWritesAreReported) {
          "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
         {platform::WriteOutcome::access_denied, 1,
          "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n"},
+        // A failure the system does not name passes unreported.
         {platform::WriteOutcome::unreported_failure, 0, ""},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using quorlap::decimal::narrow_to_binary32;
+using quorlap::decimal::detail::narrow_to_binary32;
 
 // The largest binary32 value plus 2^75.
 constexpr std::uint64_t limit_bits = 0x47EFFFFFE0000001;
@@ -22,7 +22,7 @@ void expect_narrows_like_hardware(std::uint64_t bits) {
     ASSERT_EQ(narrow_to_binary32(bits), std::bit_cast<std::uint32_t>(f)) << std::hexfloat << d;
 }
 
-TEST(Binary32Narrowing, RandomMagnitudes) {
+TEST(Binary32Narrowing, RandomMagnitudesRoundLikeTheHardware) {
     std::mt19937_64 rng(3);
     std::uniform_int_distribution<std::uint64_t> field(0, 0x47E), fraction(0, (1ull << 52) - 1);
     for (int i = 0; i < 200000; ++i) {

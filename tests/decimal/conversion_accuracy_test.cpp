@@ -40,16 +40,16 @@ void expect_reads_as(const std::string& text, bool negative, const std::string& 
     ASSERT_EQ(r.taken, static_cast<int>(text.size())) << text;
     ASSERT_FALSE(r.no_digits) << text;
     const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    ASSERT_EQ(r.overflow, expected == infinity_bits) << text;
-    ASSERT_EQ(r.underflow, !zero && expected < smallest_normal_bits) << text;
+    ASSERT_EQ(r.beyond_binary64, expected == infinity_bits) << text;
+    ASSERT_EQ(r.below_binary64_normal, !zero && expected < smallest_normal_bits) << text;
 
     // The whole text is the number, so the single-precision outcome follows
     // from the double alone.
     const auto s = convert_single(text.data(), static_cast<int>(text.size()));
     if (expected == infinity_bits) {
-        ASSERT_EQ(s.outcome, SingleOutcome::overflow) << text;
+        ASSERT_EQ(s.outcome, SingleOutcome::beyond_binary64) << text;
     } else if (expected > single_limit_bits) {
-        ASSERT_EQ(s.outcome, SingleOutcome::out_of_range) << text;
+        ASSERT_EQ(s.outcome, SingleOutcome::beyond_binary32) << text;
     } else {
         ASSERT_EQ(s.outcome, SingleOutcome::stored) << text;
         const float narrowed = static_cast<float>(quorlap::test::from_bits(expected));

@@ -51,7 +51,7 @@ TEST(DecimalReader, TakesTheLongestNumberAtTheStart) {
         EXPECT_EQ(r.taken, c.taken) << '"' << c.text << '"';
         EXPECT_EQ(r.no_digits, c.no_digits) << '"' << c.text << '"';
         EXPECT_EQ(bits_of(r.value), bits_of(c.value)) << '"' << c.text << '"';
-        EXPECT_FALSE(r.overflow || r.underflow) << '"' << c.text << '"';
+        EXPECT_FALSE(r.beyond_binary64 || r.below_binary64_normal) << '"' << c.text << '"';
     }
 }
 
@@ -87,7 +87,7 @@ TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
     struct Case {
         std::string text;
         double value;
-        bool overflow, underflow;
+        bool beyond_binary64, below_binary64_normal;
     } cases[] = {
         {"1e5200", inf, true, false},
         {"-1e5201", -inf, true, false},
@@ -108,8 +108,8 @@ TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
     for (const auto& c : cases) {
         const auto r = read(c.text);
         EXPECT_EQ(bits_of(r.value), bits_of(c.value)) << c.text.substr(0, 40);
-        EXPECT_EQ(r.overflow, c.overflow) << c.text.substr(0, 40);
-        EXPECT_EQ(r.underflow, c.underflow) << c.text.substr(0, 40);
+        EXPECT_EQ(r.beyond_binary64, c.beyond_binary64) << c.text.substr(0, 40);
+        EXPECT_EQ(r.below_binary64_normal, c.below_binary64_normal) << c.text.substr(0, 40);
         EXPECT_EQ(r.taken, static_cast<int>(c.text.size())) << c.text.substr(0, 40);
     }
 }
@@ -140,10 +140,10 @@ TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
         // The single-precision outcome, by its rules, from the reading.
         const auto single = convert_single(text.get(), length);
         const std::uint64_t magnitude = bits_of(r.value) & ~(std::uint64_t{1} << 63);
-        const SingleOutcome expected = r.overflow         ? SingleOutcome::overflow
-                                       : r.taken < length ? SingleOutcome::invalid
+        const SingleOutcome expected = r.beyond_binary64  ? SingleOutcome::beyond_binary64
+                                       : r.taken < length ? SingleOutcome::text_left_over
                                        : magnitude > 0x47EFFFFFE0000001
-                                           ? SingleOutcome::out_of_range
+                                           ? SingleOutcome::beyond_binary32
                                            : SingleOutcome::stored;
         ASSERT_EQ(single.outcome, expected) << shown;
         if (expected == SingleOutcome::stored) {
@@ -161,9 +161,9 @@ struct SingleCase {
 };
 
 constexpr auto stored = SingleOutcome::stored;
-constexpr auto overflow = SingleOutcome::overflow;
-constexpr auto invalid = SingleOutcome::invalid;
-constexpr auto out_of_range = SingleOutcome::out_of_range;
+constexpr auto beyond_binary64 = SingleOutcome::beyond_binary64;
+constexpr auto text_left_over = SingleOutcome::text_left_over;
+constexpr auto beyond_binary32 = SingleOutcome::beyond_binary32;
 
 void expect_single(const SingleCase& c) {
     const auto s = convert_single(c.text.data(), static_cast<int>(c.text.size()));
@@ -173,7 +173,9 @@ void expect_single(const SingleCase& c) {
     }
 }
 
-TEST(ConvertSingle, TypedValues) {
+// Every typed form of a number, and values too small for binary32, store
+// the nearest single-precision value (zero keeping its sign).
+TEST(ConvertSingle, TypedFormsAndUnderflowStoreTheNearestSingle) {
     const SingleCase cases[] = {
         {"5", stored, 0x40A00000},
         {"2.5e1", stored, 0x41C80000},
@@ -195,32 +197,39 @@ TEST(ConvertSingle, TypedValues) {
         {"3.402823e38", stored, 0x7F7FFFFD},
         {"3.40282346e38", stored, 0x7F7FFFFF},
         {"-3.40282346e38", stored, 0xFF7FFFFF},
-        {"3.40282347e38", out_of_range, 0},
-        {"1e39", out_of_range, 0},
-        {"-1e39", out_of_range, 0},
-        {"1e400", overflow, 0},
-        {"1e5201", overflow, 0},
-        {"-1e400", overflow, 0},
-        // Beyond the largest double by more than half a step: rounds to infinity.
-        {"1797693134862316e293", overflow, 0},
-        {"-1.797693134862316e308", overflow, 0},
-        {"abc", invalid, 0},
-        {"T", invalid, 0},
-        {"5e", invalid, 0},
-        {"1.5-", invalid, 0},
-        {".", invalid, 0},
-        {"+", invalid, 0},
-        {"1e5.5", invalid, 0},
-        {"0x10", invalid, 0},
     };
     for (const auto& c : cases) expect_single(c);
 }
 
-TEST(ConvertSingle, ChecksInOrderOverflowThenTextThenRange) {
+TEST(ConvertSingle, ValuesBeyondBinary32OrBinary64AreRefused) {
     const SingleCase cases[] = {
-        {"1e400x", overflow, 0},
-        {"1e39x", invalid, 0},
-        {"1e-400x", invalid, 0},
+        {"3.40282347e38", beyond_binary32, 0},
+        {"1e39", beyond_binary32, 0},
+        {"-1e39", beyond_binary32, 0},
+        {"1e400", beyond_binary64, 0},
+        {"1e5201", beyond_binary64, 0},
+        {"-1e400", beyond_binary64, 0},
+        // Beyond the largest double by more than half a step: rounds to infinity.
+        {"1797693134862316e293", beyond_binary64, 0},
+        {"-1.797693134862316e308", beyond_binary64, 0},
+    };
+    for (const auto& c : cases) expect_single(c);
+}
+
+TEST(ConvertSingle, TextThatIsNotWhollyANumberIsRefused) {
+    const SingleCase cases[] = {
+        {"abc", text_left_over, 0},   {"T", text_left_over, 0},    {"5e", text_left_over, 0},
+        {"1.5-", text_left_over, 0},  {".", text_left_over, 0},    {"+", text_left_over, 0},
+        {"1e5.5", text_left_over, 0}, {"0x10", text_left_over, 0},
+    };
+    for (const auto& c : cases) expect_single(c);
+}
+
+TEST(ConvertSingle, ChecksInOrderBeyondBinary64ThenLeftOverTextThenBinary32) {
+    const SingleCase cases[] = {
+        {"1e400x", beyond_binary64, 0},
+        {"1e39x", text_left_over, 0},
+        {"1e-400x", text_left_over, 0},
     };
     for (const auto& c : cases) expect_single(c);
 }
@@ -231,9 +240,9 @@ TEST(ConvertSingle, RangeLimitIsHalfwayToTheNextDoubleStep) {
     const SingleCase cases[] = {
         {"340282346638528897590636046441678635008", stored, 0x7F7FFFFF},
         {"-340282346638528897590636046441678635008", stored, 0xFF7FFFFF},
-        {"340282346638528935369567909398840344576", out_of_range, 0},
-        {"-340282346638528935369567909398840344576", out_of_range, 0},
-        {"3.4028235e38", out_of_range, 0},
+        {"340282346638528935369567909398840344576", beyond_binary32, 0},
+        {"-340282346638528935369567909398840344576", beyond_binary32, 0},
+        {"3.4028235e38", beyond_binary32, 0},
     };
     for (const auto& c : cases) expect_single(c);
 }

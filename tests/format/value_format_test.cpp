@@ -43,10 +43,16 @@ struct FormatCase {
     int blanks; // before the text in a 15-column field
 };
 
-TEST(FormatSingle, ValueTable) {
+void expect_formats(const FormatCase& c) {
+    const std::string text = formatted(c.bits);
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(15 - static_cast<int>(text.size()), c.blanks) << c.what;
+}
+
+// Values from 1 up to 9999999 take the fixed form: the point moves with the
+// exponent, and the field's width with it.
+TEST(FormatSingle, FixedFormPointAndWidthFollowTheExponent) {
     const FormatCase cases[] = {
-        {0x00000000u, "0.0", "0.000000E+00", 3},
-        {0x80000000u, "-0.0", "0.000000E+00", 3},
         {0x3F800000u, "1.0", "1.000000", 7},
         {0x40200000u, "2.5", "2.500000", 7},
         {0xC0600000u, "-3.5", "-3.500000", 6},
@@ -56,17 +62,48 @@ TEST(FormatSingle, ValueTable) {
         {0x4996B438u, "1234567.0", "1234567.000000", 1},
         {0x4B18967Fu, "9999999.0", "9999999.000000", 1},
         {0xCB18967Fu, "-9999999.0", "-9999999.000000", 0},
+    };
+    for (const FormatCase& c : cases) expect_formats(c);
+}
+
+// Zero, values below 1 and from 1e7 up take the exponent form, with a signed
+// two-digit exponent, down to the subnormals.
+TEST(FormatSingle, ExponentFormOutsideTheFixedRange) {
+    const FormatCase cases[] = {
+        {0x00000000u, "0.0", "0.000000E+00", 3},
+        {0x80000000u, "-0.0", "0.000000E+00", 3},
         {0x4B189680u, "1.0E7", "1.000000E+07", 3},
         {0x3F7FFFFFu, "largest below 1", "9.999999E-01", 3},
         {0x3F000000u, "0.5", "5.000000E-01", 3},
         {0xBF000000u, "-0.5", "-5.000000E-01", 2},
         {0x3DCCCCCDu, "0.1", "1.000000E-01", 3},
-        {0x3727C5ACu, "1.0E-5, carry into a new leading digit", "1.000000E-05", 3},
-        {0x3F810000u, "1.0078125, tie at the 7th digit", "1.007813", 7},
         {0x7F7FFFFFu, "largest finite", "3.402823E+38", 3},
+        {0x7F7FFFFFu | 0x80000000u, "most negative finite", "-3.402823E+38", 2},
         {0x7E967699u, "1.0E38", "1.000000E+38", 3},
         {0x000116C2u, "1.0E-40, subnormal", "9.999946E-41", 3},
         {0x00000001u, "smallest subnormal", "1.401298E-45", 3},
+    };
+    for (const FormatCase& c : cases) expect_formats(c);
+}
+
+// Rounding at the 8th digit: half up on an exact tie, and a carry that runs
+// through the nines into a new leading digit (and so a new exponent or form).
+TEST(FormatSingle, RoundingCarriesThroughNinesIntoANewDigit) {
+    const FormatCase cases[] = {
+        {0x3727C5ACu, "1.0E-5, carry into a new leading digit", "1.000000E-05", 3},
+        {0x3F810000u, "1.0078125, tie at the 8th digit", "1.007813", 7},
+        // 1.99999988...: the 8th digit carries through the nines.
+        {0x3FFFFFFFu, "1.9999999", "2.000000", 7},
+        {0x3F7FFFFEu, "0.99999988", "9.999999E-01", 3},
+        {0x47C34FFFu, "99999.9921875", "99999.990000", 3},
+    };
+    for (const FormatCase& c : cases) expect_formats(c);
+}
+
+// Infinities and NaNs: the marker that the sign and the quiet bit select,
+// padded with periods.
+TEST(FormatSingle, InfinityAndNaNMarkersFollowSignAndQuietBit) {
+    const FormatCase cases[] = {
         {0x7F800000u, "+infinity", "1#INF........", 2},
         {0xFF800000u, "-infinity", "1#INF........", 2},
         {0xFFC00000u, "default NaN", "1#IND........", 2},
@@ -74,17 +111,8 @@ TEST(FormatSingle, ValueTable) {
         {0xFFC00001u, "negative quiet NaN with payload", "1#QNAN.......", 2},
         {0x7F800001u, "signalling NaN", "1#SNAN.......", 2},
         {0xFFBFFFFFu, "negative signalling NaN", "1#SNAN.......", 2},
-        // 1.99999988...: the 8th digit carries through the nines.
-        {0x3FFFFFFFu, "1.9999999", "2.000000", 7},
-        {0x3F7FFFFEu, "0.99999988", "9.999999E-01", 3},
-        {0x47C34FFFu, "99999.9921875", "99999.990000", 3},
-        {0x7F7FFFFFu | 0x80000000u, "most negative finite", "-3.402823E+38", 2},
     };
-    for (const FormatCase& c : cases) {
-        const std::string text = formatted(c.bits);
-        EXPECT_EQ(text, c.text) << c.what;
-        EXPECT_EQ(15 - static_cast<int>(text.size()), c.blanks) << c.what;
-    }
+    for (const FormatCase& c : cases) expect_formats(c);
 }
 
 struct DigitsCase {
@@ -95,7 +123,8 @@ struct DigitsCase {
     const char* digits;
 };
 
-TEST(DecimalDigits, ExactLeadingDigits) {
+// The 17 digits are the exact value's, rounded half up at the 18th.
+TEST(DecimalDigits, EighteenthDigitRoundsTheSeventeenthHalfUp) {
     const DigitsCase cases[] = {
         {0x00000000u, "zero", ' ', 0, "0"},
         {0x80000000u, "negative zero has no sign", ' ', 0, "0"},
@@ -140,7 +169,7 @@ TEST(DecimalDigits, ExactLeadingDigits) {
 
 // The binary32 values nearest the powers of ten: the exponent follows the
 // exact value, whether it lies just below or just above the power.
-TEST(DecimalDigits, PowersOfTen) {
+TEST(DecimalDigits, ExponentFollowsTheExactValueNearPowersOfTen) {
     struct Power {
         std::uint32_t bits;
         int exponent;
@@ -165,7 +194,7 @@ TEST(DecimalDigits, PowersOfTen) {
     }
 }
 
-TEST(DecimalDigits, Markers) {
+TEST(DecimalDigits, InfinityAndNaNGiveMarkersNotDigits) {
     struct Marker {
         std::uint32_t bits;
         char sign;

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace quorlap::runtime {
@@ -51,7 +56,80 @@ TEST(ErrorReport, RaisingEndsTheRunWithStatusOneAfterShutdown) {
     EXPECT_EQ(outcome.output, "prompt\r\n");
 }
 
-TEST(ErrorReport, EveryRaisableNumberHasItsMessage) {
+// The product's code with comments removed and the contents of string and
+// character literals blanked (the quotes stay), so that only numbers written
+// as code remain.
+std::string code_of(const std::string& text) {
+    std::string code;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+            code += '\n';
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+            code += ' ';
+        } else if (c == '"' || c == '\'') {
+            code += c;
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            code += c;
+        } else {
+            code += c;
+        }
+    }
+    return code;
+}
+
+struct RaisedNumbers {
+    std::set<int> run_time; // 6000 ... 6999 written in code
+    std::set<int> fatal;    // the codes of fatal_startup_error calls
+    int files = 0;
+};
+
+// Every number the product's code can report. A run-time number is any
+// literal 6000 ... 6999, however it reaches raise_error (directly, through a
+// variable, through a helper); one written with its own message text beside
+// it ({number, "text"}: the trap reports, and the catalogue itself) needs no
+// catalogue entry.
+RaisedNumbers raised_numbers() {
+    RaisedNumbers found;
+    const std::regex run_time(R"((^|[^\w.])(6\d{3})\b(\s*,\s*")?)");
+    const std::regex fatal(R"(fatal_startup_error\s*\(\s*(\d+)\s*\))");
+    for (const char* layer :
+         {"decimal", "runtime", "console", "calculator", "startup", "platform"}) {
+        const std::filesystem::path dir = std::filesystem::path(QUORLAP_SOURCE_DIR) / layer;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const std::string code = code_of(text.str());
+            ++found.files;
+            for (std::sregex_iterator m(code.begin(), code.end(), run_time), end; m != end; ++m)
+                if (!(*m)[3].matched) found.run_time.insert(std::stoi((*m)[2].str()));
+            for (std::sregex_iterator m(code.begin(), code.end(), fatal), end; m != end; ++m)
+                found.fatal.insert(std::stoi((*m)[1].str()));
+        }
+    }
+    return found;
+}
+
+TEST(ErrorReport, EveryNumberTheCodeRaisesHasACatalogueText) {
+    const RaisedNumbers found = raised_numbers();
+    ASSERT_GT(found.files, 0) << "no product source under " << QUORLAP_SOURCE_DIR;
+    ASSERT_FALSE(found.run_time.empty());
+    ASSERT_FALSE(found.fatal.empty());
+    for (const int number : found.run_time)
+        EXPECT_NE(catalogue_message(number), nullptr) << number << " is raised but has no text";
+    for (const int code : found.fatal)
+        EXPECT_NE(fatal_startup_message(code), nullptr) << code << " is raised but has no text";
+}
+
+TEST(ErrorReport, CatalogueTextsAreTheSystemsOwn) {
     const std::pair<int, const char*> rows[] = {
         {6100, "INTEGER overflow on input"},
         {6101, "invalid INTEGER"},
