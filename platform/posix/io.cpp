@@ -1,4 +1,5 @@
 #include "platform/posix/handle_table.h"
+#include "platform/posix/read_ahead.h"
 
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,8 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
         terminal_line.taken += count;
         return {count, ReadOutcome::data};
     }
+    ReadResult ahead{};
+    if (posix::read_ahead(handle, buffer, capacity, ahead)) return ahead;
     ssize_t got;
     do {
         got = read(handle, buffer, capacity);

@@ -26,6 +26,7 @@ struct FakePlatform {
     // end of input.
     std::deque<std::string> input;
     bool read_fails = false; // once input runs out: failure instead of end of input
+    bool reads_ahead = false; // the front chunk is offered as buffered input
     int reads = 0;
 
     std::string output; // handle 1
