@@ -18,7 +18,7 @@ void pass_buffered_records() {
     const auto record_bytes = static_cast<std::size_t>(record_size);
     // Only a read that would come back full is the same as a slice of the
     // read-ahead; a shorter rest waits for fill_record and the file.
-    std::size_t whole = (input.count + 131) / record_bytes;
+    std::size_t whole = input.count / record_bytes;
     if (whole == 0) return;
     const void* found = std::memchr(input.bytes, line_feed, whole * record_bytes);
     if (found != nullptr) {
@@ -27,7 +27,7 @@ void pass_buffered_records() {
     }
     std::size_t passed = 0;
     while (passed < whole &&
-           input.bytes[passed * record_bytes + record_bytes - 3] != 0x7f) {
+           input.bytes[passed * record_bytes + record_bytes - 3] != end_of_file_mark) {
         ++passed;
     }
     platform::take_buffered_input(platform::standard_input, passed * record_bytes);

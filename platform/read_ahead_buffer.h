@@ -19,7 +19,7 @@ public:
     template <typename RawRead>
     ReadResult read(void* buffer, std::size_t capacity, RawRead raw) {
         std::size_t available = end_ - start_;
-        if (available == 0) {
+        if (available < capacity) {
             if (capacity > block_size) {
                 // Larger than a block: what is buffered, then the file itself.
                 std::memcpy(buffer, bytes_ + start_, available);
