@@ -22,8 +22,8 @@ void pass_buffered_records() {
     if (whole == 0) return;
     const void* found = std::memchr(input.bytes, line_feed, whole * record_bytes);
     if (found != nullptr) {
-        whole = static_cast<std::size_t>(static_cast<const char*>(found) - input.bytes) /
-                record_bytes;
+        whole =
+            static_cast<std::size_t>(static_cast<const char*>(found) - input.bytes) / record_bytes;
     }
     std::size_t passed = 0;
     while (passed < whole &&

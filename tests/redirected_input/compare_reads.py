@@ -58,6 +58,7 @@ def at_index_of_read(index, read):
     return (read - 1) * RECORD + index
 
 
+READ_REST = b"@READ_REST@"  # the copying program's name, filled in per target
 REST = b"".join(b"after the run %d\n" % n for n in range(3000))  # crosses blocks
 
 # The Ctrl-Z rule: three bytes before the end of a full read ends the input.
@@ -89,11 +90,12 @@ for lf_at in (BLOCK - 2, BLOCK - 1, BLOCK, BLOCK + 1, 2 * BLOCK - RECORD):
          COMPLETE)
 case("value_across_a_block", radius_line_with([], BLOCK - 1) + b"10\n" * 4 + b"\n" + REST, COMPLETE)
 case("many_short_lines", b"5\n" + b"\n" * (3 * BLOCK) + b"10\n10\n20\n30\n\n" + REST, COMPLETE)
-# The pause's command reads the rest of standard input.
+# The pause's command reads the rest of standard input (the line names the
+# copying program).
 case("pause_command_reads_the_rest",
-     radius_line_with([], 300 * RECORD) + ANSWERS[2:] + b"read the rest\n" + REST,
+     radius_line_with([], 300 * RECORD) + ANSWERS[2:] + READ_REST + b"\n" + REST,
      COMPLETE, read_rest_at_pause=True)
-case("pause_command_after_short_lines", ANSWERS + b"read the rest\n" + REST, COMPLETE,
+case("pause_command_after_short_lines", ANSWERS + READ_REST + b"\n" + REST, COMPLETE,
      read_rest_at_pause=True)
 # Each way a run ends with input left over.
 case("ends_after_the_pause", ANSWERS + b"\n" + REST, COMPLETE)
@@ -103,21 +105,27 @@ case("ends_with_a_floating_point_report", b"1e38\n" + ANSWERS[2:] + b"\n" + REST
      b"MATH")
 
 
-def environment(args, run_case):
+def environment():
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
-    if run_case.read_rest_at_pause:
-        env["SHELL"] = args.read_rest
-        # A Windows program names it by drive; the root is drive Z: under Wine.
-        env["COMSPEC"] = "Z:" + args.read_rest.replace("/", "\\")
+    # The command runs through the usual interpreter.
+    env["SHELL"] = "/bin/sh"
     return env
 
 
-def one_run(command, run_case, env, workdir, after_script):
+def stdin_of(args, run_case):
+    name = args.read_rest.encode()
+    if args.emulator:
+        # A Windows program names it by drive; the root is drive Z: under Wine.
+        name = b"Z:" + name.replace(b"/", b"\\")
+    return run_case.stdin.replace(READ_REST, name)
+
+
+def one_run(command, stdin, env, workdir, after_script):
     """stdout, stderr, status, offset left in the file, bytes after it."""
     path = os.path.join(workdir, "stdin")
     with open(path, "wb") as f:
-        f.write(run_case.stdin)
+        f.write(stdin)
     if after_script:
         command = ["sh", "-c", '"$@"; status=$?; cat; exit $status', "sh"] + command
     out_path, err_path = os.path.join(workdir, "stdout"), os.path.join(workdir, "stderr")
@@ -142,15 +150,15 @@ def first_difference(a, b):
 
 def compare(name, args):
     run_case = CASES[name]
-    env = environment(args, run_case)
+    env = environment()
     failures = []
     for after_script in (False, True):
         form = "{ quorlap; cat; } < file" if after_script else "quorlap < file"
         results = {}
         for label, program in (("read-ahead", args.ahead), ("direct", args.direct)):
             with tempfile.TemporaryDirectory(prefix="quorlap-reads-") as workdir:
-                results[label] = one_run(args.emulator + [program], run_case, env, workdir,
-                                         after_script)
+                results[label] = one_run(args.emulator + [program], stdin_of(args, run_case),
+                                         env, workdir, after_script)
         ahead, direct = results["read-ahead"], results["direct"]
         for key in ("stdout", "stderr", "status", "offset", "rest"):
             if ahead[key] != direct[key]:
