@@ -61,21 +61,31 @@ void push_back(ConsoleUnit& unit) {
 }
 
 int fill_record(ConsoleUnit& unit) {
-    platform::ReadResult read =
-        platform::read_bytes(platform::standard_input, unit.record, record_size);
-    int n = static_cast<int>(read.count);
+    char* record = unit.record;
     unit.pos = 0;
-    unit.last = n - 1;
-    if (read.outcome == platform::ReadOutcome::failure) {
-        unit.last = -1;
-        fail(6500);
-    }
-    if (n == 0) {
+    unit.last = -1;
+    platform::ReadResult read = platform::read_bytes(platform::standard_input, record, record_size);
+    if (read.outcome == platform::ReadOutcome::failure) fail(6500);
+    if (read.count == 0) {
         unit.end_of_file = true;
         fail(6501);
     }
-    char* record = unit.record;
-    // A short read is a whole record, even without its line end.
+    int n = static_cast<int>(read.count);
+    // A pipe hands over whatever its writer has written so far, so a read
+    // may end inside a line; the record goes on until its LF, a full
+    // buffer or the end of input, and the same bytes give the same records
+    // however slowly they come. A terminal's read is always a whole line.
+    if (!interactive()) {
+        while (n < record_size && record[n - 1] != line_feed) {
+            read = platform::read_bytes(platform::standard_input, record + n,
+                                        static_cast<std::size_t>(record_size - n));
+            if (read.outcome == platform::ReadOutcome::failure) fail(6500);
+            if (read.count == 0) break;
+            n += static_cast<int>(read.count);
+        }
+    }
+    unit.last = n - 1;
+    // The final line of the input needs no line end.
     if (n < record_size && record[n - 1] != line_feed) {
         record[n] = line_feed;
         unit.last = n;

@@ -62,7 +62,10 @@ void RecordWriter::place_single(float value) {
         int blanks = pending_blanks_;
         end_record();
         start_record();
-        pending_blanks_ = blanks;
+        // The field's blanks lead the new record, the first of them its
+        // carriage control. A field without any keeps the record's own
+        // blank, or its first character (a sign) would be taken as control.
+        if (blanks > 0) pending_blanks_ = blanks;
         if (width >= record_columns) runtime::raise_error(6602, runtime::current_statement_kind);
     }
     put(text, length);

@@ -55,21 +55,23 @@ void start_repeat(ListState& s) {
     s.long_text = false;
 }
 
+// What after_quote_mark returns when the string goes on; every byte value,
+// NUL included, can be a terminator.
+constexpr int string_goes_on = -1;
+
 // After the closing mark of a quoted value: a doubled mark stands for one
-// mark, anything else ends the value. Returns 0 to go on, else the
-// terminator.
-char after_quote_mark(ConsoleUnit& unit, ListState& s) {
+// mark; any other character ends the value and is its terminator as it
+// stands, a tab or a record end included.
+int after_quote_mark(ConsoleUnit& unit, ListState& s) {
     int c = next_char(unit);
     if (c == s.quote_mark) {
         if (s.text_len < element_size) s.value_text[s.text_len++] = s.quote_mark;
-        return 0;
+        return string_goes_on;
     }
-    if (is_record_end(c)) {
-        // Left for the statement end or the next value to pass over.
-        push_back(unit);
-        return ' ';
-    }
-    return c == '\t' ? ' ' : static_cast<char>(c);
+    // A record end is left for the statement end or the next value to pass
+    // over.
+    if (is_record_end(c)) push_back(unit);
+    return c;
 }
 
 // Takes the value's characters into value_text; returns its terminator.
@@ -91,9 +93,9 @@ char scan_text(ConsoleUnit& unit, ListState& s) {
                 if (s.text_len < element_size) s.value_text[s.text_len++] = static_cast<char>(c);
                 continue;
             }
-            char terminator = after_quote_mark(unit, s);
-            if (terminator != 0) return terminator;
-            continue;
+            int terminator = after_quote_mark(unit, s);
+            if (terminator == string_goes_on) continue;
+            return static_cast<char>(terminator);
         }
         switch (c) {
         case ' ':

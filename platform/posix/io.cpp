@@ -3,17 +3,41 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace quorlap::platform {
 namespace {
 
+// One read. An interrupted read is made again, and a descriptor left
+// non-blocking by whoever started the program is waited on until it has
+// something, so that input that comes later is not taken for a failure.
+ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
+    for (;;) {
+        ssize_t got = read(fd, buffer, capacity);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return got;
+        pollfd wanted{fd, POLLIN, 0};
+        while (poll(&wanted, 1, -1) < 0) {
+            if (errno != EINTR) return -1;
+        }
+    }
+}
+
 // A terminal delivers a typed line ending in LF; the console this program
 // was made for delivers it ending in CR LF, and the record rules (the
 // 130-character limit, the pause's "n - 2") count on that. So a terminal
-// line is read whole, its LF becomes CR LF, and reads hand it out in pieces.
+// line is read whole, presented ending in CR LF, and handed out in pieces.
+// Ctrl-D inside a line hands over the text typed so far without an LF; the
+// line then goes on until Enter or a Ctrl-D on its own, so that no reader
+// cuts two characters off a line that has none to spare. What is typed
+// beyond the buffer is read and dropped, so that it never reaches whatever
+// reads the terminal after this program.
+constexpr std::size_t terminal_line_text = 4096;
+
 struct TerminalLine {
-    char bytes[4096 + 1];
+    char bytes[terminal_line_text + 2];
     std::size_t length = 0;
     std::size_t taken = 0;
 };
@@ -21,23 +45,34 @@ struct TerminalLine {
 TerminalLine terminal_line;
 
 bool read_terminal_line(int fd, ReadOutcome& outcome) {
-    ssize_t got;
-    do {
-        got = read(fd, terminal_line.bytes, sizeof terminal_line.bytes - 1);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        outcome = ReadOutcome::failure;
-        return false;
+    std::size_t length = 0;
+    for (;;) {
+        char dropped[256];
+        bool keep = length < terminal_line_text;
+        char* into = keep ? terminal_line.bytes + length : dropped;
+        std::size_t room = keep ? terminal_line_text - length : sizeof dropped;
+        ssize_t got = read_waiting(fd, into, room);
+        if (got < 0) {
+            outcome = ReadOutcome::failure;
+            return false;
+        }
+        if (got == 0) {
+            if (length == 0) {
+                outcome = ReadOutcome::end_of_input;
+                return false;
+            }
+            break;
+        }
+        auto count = static_cast<std::size_t>(got);
+        bool ended = into[count - 1] == '\n';
+        if (keep) length += count;
+        if (ended) {
+            if (keep) --length;
+            break;
+        }
     }
-    if (got == 0) {
-        outcome = ReadOutcome::end_of_input;
-        return false;
-    }
-    auto length = static_cast<std::size_t>(got);
-    if (terminal_line.bytes[length - 1] == '\n') {
-        terminal_line.bytes[length - 1] = '\r';
-        terminal_line.bytes[length++] = '\n';
-    }
+    terminal_line.bytes[length++] = '\r';
+    terminal_line.bytes[length++] = '\n';
     terminal_line.length = length;
     terminal_line.taken = 0;
     return true;
@@ -81,10 +116,7 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     }
     ReadResult ahead{};
     if (posix::read_ahead(handle, buffer, capacity, ahead)) return ahead;
-    ssize_t got;
-    do {
-        got = read(handle, buffer, capacity);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = read_waiting(handle, buffer, capacity);
     if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
     if (got == 0 || errno == EPIPE || errno == ECONNRESET) return {0, ReadOutcome::end_of_input};
     return {0, ReadOutcome::failure};

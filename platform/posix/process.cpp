@@ -85,6 +85,8 @@ const char* command_line() {
 }
 
 // A copy of environ in the block layout; nullptr when it cannot be stored.
+// An empty string, which a parent may pass, is left out: in the block it
+// would read as the end, and every variable after it would be lost.
 const char* environment_block() {
     std::size_t size = 1;
     for (char** entry = environ; *entry != nullptr; ++entry) size += std::strlen(*entry) + 1;
@@ -92,6 +94,7 @@ const char* environment_block() {
     if (block == nullptr) return nullptr;
     char* next = block;
     for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (**entry == '\0') continue;
         std::size_t length = std::strlen(*entry) + 1;
         std::memcpy(next, *entry, length);
         next += length;

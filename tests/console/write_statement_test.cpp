@@ -80,12 +80,25 @@ TEST(WriteStatement, LongCharacterItemsBreakAtSeventyNineColumns) {
               std::string(79, 'c') + "\r\n" + std::string(21, 'd') + "\r\n");
 }
 
-TEST(WriteStatement, AValueThatNoLongerFitsStartsTheNextRecord) {
+TEST(WriteStatement, AValueThatNoLongerFitsStartsTheNextRecordWithItsSign) {
     // 64 columns of text leave 15: a 15-column field does not fit (W < space left).
-    std::string label(64, 'L');
-    EXPECT_EQ(output_of({{text(label), value(1.0f)}}), label + "\r\n      1.000000\r\n");
-    std::string shorter(63, 'L');
-    EXPECT_EQ(output_of({{text(shorter), value(1.0f)}}), shorter + "       1.000000\r\n");
+    // The new record's first character is carriage control: a field with
+    // no blanks of its own gets the record's blank, so its sign survives.
+    struct Case {
+        int label;
+        float value;
+        std::string record;
+    };
+    const Case cases[] = {
+        {64, 1.0f, "\r\n      1.000000"},       {64, -9999999.0f, "\r\n-9999999.000000"},
+        {64, 9999999.0f, "\r\n9999999.000000"}, {63, 1.0f, "       1.000000"},
+        {63, -9999999.0f, "-9999999.000000"},
+    };
+    for (const Case& c : cases) {
+        std::string label(static_cast<std::size_t>(c.label), 'L');
+        EXPECT_EQ(output_of({{text(label), value(c.value)}}), label + c.record + "\r\n")
+            << c.label << " " << c.value;
+    }
 }
 
 TEST(WriteStatement, NegativeLengthWritesNothingForItsItem) {

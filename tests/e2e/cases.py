@@ -22,9 +22,10 @@ class Run:
     """One run. stdout may be a dict by target ("posix", "windows") where the
     bytes depend on the command interpreter."""
 
-    def __init__(self, label, stdin, stdout, stderr=b"", status=0, env=None):
+    def __init__(self, label, stdin, stdout, stderr=b"", status=0, env=None, pieces=None):
         self.label = label
-        self.stdin = stdin
+        self.stdin = b"".join(pieces) if pieces else stdin
+        self.pieces = pieces
         self.stdout = stdout
         self.stderr = stderr
         self.status = status
@@ -127,6 +128,22 @@ case("value_across_reads", answers(" " * 130 + "5.0", "10", "10", "20", "30", ""
 # Null values leave the heights as the first reads set them.
 case("null_values_keep_heights", answers("5", "10", "10", ",", "/", ""),
      completed_stdout(shown(("5", "10", "10", "10", "10"), dict(enumerate(RUN_5[:4])))))
+# Whatever follows a closing quote mark ends the value, a NUL too.
+case("nul_after_closing_quote", b"5\n10\n10\n''\0\n30\n\n",
+     completed_stdout(shown(("5", "10", "10", "10", "30"), dict(enumerate(RUN_5[:4])))))
+
+# A writer that pauses inside a line: the line is still one record.
+group("input_in_pieces", [
+    Run("inside a value", None,
+        completed_stdout(shown(("5", "10", "1234", "20", "30"), dict(enumerate(RUN_5[:2])))),
+        pieces=[b"5\n10\n12", b"34\n20\n30\n\n"]),
+    Run("inside the pause's line", None,
+        {"posix": AT_PAUSE + b"pieces\n\r\n", "windows": AT_PAUSE + b"pieces\r\n\r\n"},
+        env=SH, pieces=[ANSWERS_5 + b"echo pie", b"ces\n"]),
+    # The Ctrl-Z rule sees the whole record.
+    Run("before the line end of a Ctrl-Z", pieces=[b"5\r\n10\r\n\x1a", b"\r\n"],
+        **ended_by_end_of_input(1, None)),
+])
 
 # --- values -----------------------------------------------------------------
 

@@ -303,6 +303,36 @@ def input_redirected(command):
     run(command, lambda s: None, completed_stdout(RUN_5), stdin=ANSWERS_5 + b"\n")
 
 
+@terminal_case("ctrl_d_inside_a_line")
+def ctrl_d_inside_a_line(command):
+    # Ctrl-D after some text hands it over without a line end; the line goes
+    # on until Enter or a second Ctrl-D and is then taken whole.
+    at_pause = completed_stdout(RUN_5)[:-len(CRLF)]
+    for pieces, expected in (
+        ([b"echo abcxx\x04", b"\n"], at_pause + b"abcxx\n" + CRLF),
+        ([b"echo abcxx\x04", b"\x04"], at_pause + b"abcxx\n" + CRLF),
+        ([b"ech\x04", b"o abcxx\n"], at_pause + b"abcxx\n" + CRLF),
+    ):
+        def steps(s):
+            answer(s)
+            s.type(pieces[0])
+            s.nothing_more()
+            s.type(pieces[1])
+
+        run(command, steps, expected)
+
+    # At a read statement: "3", Ctrl-D, "0", Enter is the lead height 30.
+    def steps(s):
+        answer_until(s, 5)
+        s.type(b"3\x04")
+        s.nothing_more()
+        s.type(b"0\n")
+        s.wait_for(AT_PAUSE)
+        s.type(b"\n")
+
+    run(command, steps, completed_stdout(RUN_5))
+
+
 def main(argv):
     if argv[1:] == ["--list"]:
         print("\n".join(CASES))

@@ -6,14 +6,19 @@ output, standard error and the exit status byte for byte.
 
 Each run of the case is made twice: standard input from a regular file
 (with standard output and error to files), and from a pipe that already
-holds all of the input (with output and error to pipes). COMMAND is the
+holds all of the input (with output and error to pipes). A run that names
+pieces of its input is also fed them through a pipe one at a time, the next
+only once the program has gone quiet; on POSIX once more with the pipe
+non-blocking. Every way must give the same transcript. COMMAND is the
 program, after the emulator prefix when there is one.
 """
 
 import os
+import select
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -22,6 +27,7 @@ from dialogue import byte_diff  # noqa: E402
 
 TIMEOUT = 120  # seconds; an emulator's first start can be slow
 PIPE_CAPACITY = 65536  # Linux's default: the whole input fits before the program starts
+QUIET = 0.5  # seconds without output after which the program is taken to wait for input
 
 
 def environment(additions):
@@ -63,6 +69,65 @@ def through_pipes(command, run, workdir):
     return process.stdout, process.stderr, process.returncode
 
 
+def until_quiet(stdout, out, deadline, output_first):
+    """Collects standard output until none has come for QUIET seconds (and,
+    with output_first, some has come at all); False once it has ended."""
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([stdout], [], [], QUIET)
+        if not ready:
+            if out or not output_first:
+                return True
+            continue
+        chunk = os.read(stdout, 65536)
+        if not chunk:
+            return False
+        out.extend(chunk)
+    return True
+
+
+def through_pieces(command, run, workdir, non_blocking=False):
+    """Writes each piece once the program waits (its first prompt comes
+    before its first read), so that every read but the last of a record
+    ends inside it."""
+    read_end, write_end = os.pipe()
+    if non_blocking:
+        os.set_blocking(read_end, False)
+    try:
+        process = subprocess.Popen(command, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=environment(run.env), cwd=workdir)
+    finally:
+        os.close(read_end)
+    out = bytearray()
+    deadline = time.monotonic() + TIMEOUT
+    with process:
+        try:
+            running = True
+            for index, piece in enumerate(run.pieces):
+                if running:
+                    running = until_quiet(process.stdout.fileno(), out, deadline, output_first=index == 0)
+                try:
+                    os.write(write_end, piece)
+                except BrokenPipeError:
+                    break
+        finally:
+            os.close(write_end)
+        while until_quiet(process.stdout.fileno(), out, deadline, output_first=False):
+            if process.poll() is not None or time.monotonic() >= deadline:
+                break
+        try:
+            status = process.wait(timeout=max(deadline - time.monotonic(), 1))
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise
+        out.extend(process.stdout.read())
+        err = process.stderr.read()
+    return bytes(out), err, status
+
+
+def through_non_blocking_pieces(command, run, workdir):
+    return through_pieces(command, run, workdir, non_blocking=True)
+
+
 def compare(what, expected, actual):
     if expected == actual:
         return []
@@ -72,7 +137,12 @@ def compare(what, expected, actual):
 def check(command, run, target):
     expected_stdout = run.stdout[target] if isinstance(run.stdout, dict) else run.stdout
     problems = []
-    for mode, runner in (("file", through_files), ("pipe", through_pipes)):
+    modes = [("file", through_files), ("pipe", through_pipes)]
+    if run.pieces:
+        modes.append(("pipe, in pieces", through_pieces))
+        if target == "posix":
+            modes.append(("non-blocking pipe, in pieces", through_non_blocking_pieces))
+    for mode, runner in modes:
         with tempfile.TemporaryDirectory() as workdir:
             try:
                 out, err, status = runner(command, run, workdir)

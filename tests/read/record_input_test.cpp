@@ -34,17 +34,42 @@ TEST(RedirectedInput, TheStatementEndSkipsALongLineAcrossReads) {
     EXPECT_EQ(run.reads, 3); // 132 + 132 + the rest
 }
 
-TEST(RedirectedInput, AShortReadIsARecordOfItsOwn) {
-    // The final line needs no line end; the statement after it meets the end.
+TEST(RedirectedInput, TheFinalLineNeedsNoLineEnd) {
+    // The statement after it meets the end.
     ReadRun last = run_reads({"5"}, {1, 1}, from_file);
     EXPECT_EQ(last.bits, (std::vector{bits_of(5.0f), untouched}));
     EXPECT_EQ(last.error, 6501);
     EXPECT_EQ(last.heading, "run-time error F6501: READ(CON)");
+}
 
-    // A pipe that delivers part of a line makes that part a record.
-    ReadRun piped = run_reads({"12", "34\r\n"}, {1, 1}, from_pipe);
-    EXPECT_EQ(piped.status, 0);
-    EXPECT_EQ(piped.bits, (std::vector{bits_of(12.0f), bits_of(34.0f)}));
+TEST(RedirectedInput, ALineThatArrivesInPiecesIsOneRecord) {
+    // Each chunk is what one read of the pipe delivers.
+    struct Case {
+        std::vector<std::string> chunks;
+        std::vector<std::uint32_t> bits;
+        int error;
+    };
+    const Case cases[] = {
+        {{"12", "34\r\n", "5\n"}, {bits_of(1234.0f), bits_of(5.0f)}, 0},
+        {{"1", "2", "3", "\n7\n"}, {bits_of(123.0f), bits_of(7.0f)}, 0},
+        {{"5\n1", "0"}, {bits_of(5.0f), bits_of(10.0f)}, 0}, // the end closes the record
+        // Ctrl-Z is looked for in the assembled record.
+        {{"5\x1a", "\r\n"}, {untouched, untouched}, 6501},
+        {{"\x1a\r", "\n"}, {untouched, untouched}, 6501},
+    };
+    for (const Case& c : cases) {
+        ReadRun run = run_reads(c.chunks, {1, 1}, from_pipe);
+        EXPECT_EQ(run.error, c.error) << c.chunks[0];
+        EXPECT_EQ(run.bits, c.bits) << c.chunks[0];
+    }
+}
+
+TEST(RedirectedInput, AReadThatFailsInsideARecordIsReported) {
+    Console failing = from_pipe;
+    failing.read_fails = true;
+    ReadRun run = run_reads({"12"}, {1}, failing);
+    EXPECT_EQ(run.heading, "run-time error F6500: READ(CON)");
+    EXPECT_EQ(run.bits, (std::vector{untouched}));
 }
 
 TEST(RedirectedInput, EndOfInputAndFailedReads) {
@@ -102,7 +127,7 @@ TEST(ReadAhead, SkippingInBulkLeavesWhatRecordByRecordReadsLeave) {
         {"LF that starts a record", {line_with(4 * 132 + 1, {}) + "7\n"}, true},
         {"LF in the first record", {"5  \n7\n"}, false},
         {"blocks that split records", {line.substr(0, 500), line.substr(500) + "7\n"}, true},
-        // A short read ends the record, so 8 is the next value.
+        // The record goes on into the next block, as it does from a pipe.
         {"a block that ends within the line", {line.substr(0, 300), " 8\n7\n"}, true},
         {"a block of whole records", {line.substr(0, 3 * 132), line.substr(3 * 132) + "7\n"}, true},
         {"the end of input within the line", {line.substr(0, 700)}, true},

@@ -169,5 +169,40 @@ TEST(TypedValues, SeveralElementsShareTheList) {
     }
 }
 
+TEST(TypedValues, TheCharacterAfterAClosingQuoteIsTheTerminatorAsItStands) {
+    // A NUL ends the value like any other character. Only a blank joins a
+    // following comma into one separator; a tab or a record end after the
+    // closing mark is no blank.
+    const std::uint32_t u = untouched;
+    const ListRow rows[] = {
+        {{std::string("''\0"
+                      "5",
+                      4)},
+         2,
+         {u, bits_of(5.0f)}},
+        {{"''\t,5"}, 3, {u, u, bits_of(5.0f)}},
+        {{"''", ",5"}, 3, {u, u, bits_of(5.0f)}},
+        {{"'' ,5"}, 2, {u, bits_of(5.0f)}},
+        {{"''/5"}, 2, {u, u}},
+    };
+    for (const ListRow& row : rows) {
+        SCOPED_TRACE(shown(row.lines));
+        std::vector<std::string> lines;
+        std::string all;
+        for (const std::string& line : row.lines) lines.push_back(line + "\r\n");
+        lines.push_back("9\r\n");
+        for (const std::string& line : lines) all += line;
+        std::vector<std::uint32_t> expected = row.bits;
+        expected.push_back(bits_of(9.0f));
+        // Typed line by line at the console, and redirected in one read.
+        const Console piped = {platform::HandleKind::pipe, platform::HandleKind::pipe};
+        for (ReadRun run :
+             {run_reads(lines, {row.elements, 1}), run_reads({all}, {row.elements, 1}, piped)}) {
+            EXPECT_EQ(run.error, 0);
+            EXPECT_EQ(run.bits, expected);
+        }
+    }
+}
+
 } // namespace
 } // namespace quorlap::read_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quorlap::runtime {
@@ -93,6 +94,21 @@ TEST(Environment, CopiesThePosixEnvironmentBlock) {
         found = found || entry == "QUORLAP_COPY_PROBE=seen here";
     }
     EXPECT_TRUE(found) << "the test runs with QUORLAP_COPY_PROBE set";
+}
+
+TEST(Environment, AnEmptyEntryHidesNoVariableAfterIt) {
+    char first[] = "FIRST=1";
+    char empty[] = "";
+    char after[] = "AFTER=2";
+    char* entries[] = {first, empty, empty, after, nullptr};
+    char** kept = environ;
+    environ = entries;
+    const char* block = platform::environment_block();
+    environ = kept;
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(build_environment(block));
+    platform::release_environment_block(block);
+    EXPECT_EQ(strings_of(environment()), (Strings{"FIRST=1", "AFTER=2"}));
 }
 
 } // namespace
