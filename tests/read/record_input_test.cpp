@@ -107,7 +107,9 @@ TEST(RedirectedInput, CtrlZThreeBytesBeforeTheEndOfAReadEndsTheInput) {
 // of it in bulk must leave what reading them one by one leaves.
 TEST(ReadAhead, SkippingInBulkLeavesWhatRecordByRecordReadsLeave) {
     auto line_with = [](std::size_t length, std::vector<std::size_t> marks) {
-        std::string line = "5" + std::string(length - 2, ' ') + "\n";
+        std::string line(length, ' ');
+        line.front() = '5';
+        line.back() = '\n';
         for (std::size_t at : marks) line[at] = '\x1a';
         return line;
     };
