@@ -1,36 +1,19 @@
 #include "platform/win32/read_ahead.h"
 
-#include "platform/read_ahead_buffer.h"
+#include "platform/read_ahead.h"
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {
 namespace {
 
-// The test build that compares against reads of the file itself has it out.
-#ifdef QUORLAP_NO_READ_AHEAD
-constexpr bool read_ahead_built = false;
-#else
-constexpr bool read_ahead_built = true;
-#endif
-
-enum class Mode : std::uint8_t { undecided, ahead, direct };
-
-Mode mode = Mode::undecided;
-ReadAheadBuffer buffer;
-
 // Only a disk file keeps its bytes for whoever reads next and can have its
 // pointer put back; pipes and character devices are read as asked.
-bool reads_ahead(int handle) {
-    if (handle != standard_input) return false;
-    if (mode == Mode::undecided) {
-        HANDLE native = win32::native_handle(handle);
-        LARGE_INTEGER zero{};
-        LARGE_INTEGER at{};
-        bool seekable = native != nullptr && handle_kind(handle) == HandleKind::disk_file &&
-                        SetFilePointerEx(native, zero, &at, FILE_CURRENT) != 0;
-        mode = read_ahead_built && seekable ? Mode::ahead : Mode::direct;
-    }
-    return mode == Mode::ahead;
+bool seekable_file() {
+    HANDLE native = win32::native_handle(standard_input);
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER at{};
+    return native != nullptr && handle_kind(standard_input) == HandleKind::disk_file &&
+           SetFilePointerEx(native, zero, &at, FILE_CURRENT) != 0;
 }
 
 ReadResult file_read(void* into, std::size_t capacity) {
@@ -47,28 +30,21 @@ ReadResult file_read(void* into, std::size_t capacity) {
 } // namespace
 
 bool win32::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
-    if (!reads_ahead(handle)) return false;
-    result = buffer.read(into, capacity, file_read);
+    StandardInputReadAhead& ahead = standard_input_read_ahead();
+    if (handle != standard_input || !ahead.on(seekable_file)) return false;
+    result = ahead.buffer.read(into, capacity, file_read);
     return true;
 }
 
 void win32::give_back_read_ahead() {
-    if (mode != Mode::ahead) return;
-    std::size_t unused = buffer.drop();
+    StandardInputReadAhead& ahead = standard_input_read_ahead();
+    if (!ahead.on()) return;
+    std::size_t unused = ahead.buffer.drop();
     if (unused == 0) return;
     LARGE_INTEGER back{};
     back.QuadPart = -static_cast<LONGLONG>(unused);
     // Nothing can be done should it fail; the pointer then stays ahead.
     SetFilePointerEx(win32::native_handle(standard_input), back, nullptr, FILE_CURRENT);
-}
-
-BufferedInput buffered_input(int handle) {
-    if (handle != standard_input || mode != Mode::ahead) return {nullptr, 0};
-    return buffer.unread();
-}
-
-void take_buffered_input(int handle, std::size_t count) {
-    if (handle == standard_input && mode == Mode::ahead) buffer.take(count);
 }
 
 } // namespace quorlap::platform

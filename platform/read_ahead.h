@@ -1,8 +1,9 @@
 // Standard input from a regular file, read in large blocks and handed out
 // read by read exactly as the file itself would have answered each read:
 // all that was asked for while the file has it, a short read only at its
-// end. Both platform layers keep one; they supply the raw read and put the
-// file offset back over what was read ahead and not handed out.
+// end. The state is shared here; each platform layer decides whether its
+// standard input qualifies, supplies the raw read and puts the file offset
+// back over what was read ahead and not handed out.
 #pragma once
 
 #include "platform/platform.h"
@@ -65,5 +66,32 @@ private:
     std::size_t start_ = 0;
     std::size_t end_ = 0;
 };
+
+class StandardInputReadAhead {
+public:
+    // Decided once, at the first read: seekable_file() tells whether standard
+    // input keeps its bytes for whoever reads next and can be sought back.
+    template <typename SeekableFile>
+    bool on(SeekableFile seekable_file) {
+        if (mode_ == Mode::undecided) mode_ = built && seekable_file() ? Mode::ahead : Mode::direct;
+        return mode_ == Mode::ahead;
+    }
+    bool on() const { return mode_ == Mode::ahead; }
+
+    ReadAheadBuffer buffer;
+
+private:
+    // The test build that compares against reads of the file itself has it
+    // out.
+#ifdef QUORLAP_NO_READ_AHEAD
+    static constexpr bool built = false;
+#else
+    static constexpr bool built = true;
+#endif
+    enum class Mode : std::uint8_t { undecided, ahead, direct };
+    Mode mode_ = Mode::undecided;
+};
+
+StandardInputReadAhead& standard_input_read_ahead();
 
 } // namespace quorlap::platform
