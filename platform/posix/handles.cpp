@@ -30,8 +30,10 @@ posix::HandleEntry& posix::handle_entry(int handle) {
 }
 
 bool classify_standard_handles() {
-    // A reader that goes away must end in a failed write, not in a signal.
+    // A reader that goes away, or a file that reaches its size limit, must
+    // end in a failed write, not in a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (table == nullptr) {
         table = static_cast<posix::HandleEntry*>(
             allocate(sizeof(posix::HandleEntry) * standard_handles));

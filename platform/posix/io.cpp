@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -30,10 +31,10 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
 // 130-character limit, the pause's "n - 2") count on that. So a terminal
 // line is read whole, presented ending in CR LF, and handed out in pieces.
 // Ctrl-D inside a line hands over the text typed so far without an LF; the
-// line then goes on until Enter or a Ctrl-D on its own, so that no reader
-// cuts two characters off a line that has none to spare. What is typed
-// beyond the buffer is read and dropped, so that it never reaches whatever
-// reads the terminal after this program.
+// line then goes on until Enter or a Ctrl-D on its own and gets its CR LF
+// like any other, since readers take the last two bytes for the line end.
+// What is typed beyond the buffer is read and dropped, so that it never
+// reaches whatever reads the terminal after this program.
 constexpr std::size_t terminal_line_text = 4096;
 
 struct TerminalLine {
@@ -78,6 +79,19 @@ bool read_terminal_line(int fd, ReadOutcome& outcome) {
     return true;
 }
 
+// The file may not grow: the disk is full, the file has reached its size
+// limit (the signal for that is ignored), or the user's quota is used up.
+bool no_room(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// A descriptor opened for reading only refuses writes with EBADF, as a
+// closed one does; only the first is a refusal worth reporting.
+bool opened_read_only(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
 bool is_terminal(int handle) {
     return handle >= 0 && handle < 3 && posix::handle_entry(handle).terminal;
 }
@@ -93,9 +107,12 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
             transferred += static_cast<std::size_t>(put);
             continue;
         }
-        if (put < 0 && errno == EINTR) continue;
-        if (put == 0 || errno == ENOSPC) return {transferred, WriteOutcome::device_full};
-        if (errno == EACCES || errno == EPERM) return {transferred, WriteOutcome::access_denied};
+        int error = put == 0 ? 0 : errno;
+        if (error == EINTR) continue;
+        if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
+        if (error == EACCES || error == EPERM || (error == EBADF && opened_read_only(handle))) {
+            return {transferred, WriteOutcome::access_denied};
+        }
         return {transferred, WriteOutcome::unreported_failure};
     }
     return {transferred, WriteOutcome::written};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -125,15 +127,37 @@ TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSea
     }
 }
 
-TEST(RunCommand, ARelativeShellIsTheUsersChoiceAndIsUsedAsGiven) {
+TEST(RunCommand, AShellWithoutASlashIsFoundAlongPathNeverInTheCurrentDirectoryUnlessNamed) {
     ScratchDirectory scratch;
+    fs::create_directories(scratch / "bin");
     write_recorder(scratch / "recorder", scratch / "args");
+    write_recorder(scratch / "bin/found", scratch / "args");
     CurrentDirectory inside(scratch.path());
-    for (const std::string& shell : {"recorder"s, "./recorder"s}) {
-        SCOPED_TRACE(shell);
+    const std::string marker = "echo ran > '" + scratch / "marker" + "'";
+    const std::string elsewhere = "PATH=" + scratch / "bin" + ":/usr/bin:/bin";
+    struct Case {
+        std::string shell;
+        std::string path;
+        bool recorded; // the recorder ran, not the fallback
+    };
+    const Case cases[] = {
+        {"recorder", path_variable, false},
+        {"found", elsewhere, true},
+        {"recorder", "PATH=.:/usr/bin:/bin", true},
+        {"recorder", "PATH=/usr/bin::/bin", true}, // an empty entry names it too
+        {"recorder", "PATH=/usr/bin:/bin:", true},
+        {"./recorder", path_variable, true},
+        {scratch / "recorder", path_variable, true},
+        {"bin/found", path_variable, true}, // a slash: used as given
+        {"found", path_variable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shell + " " + c.path);
         fs::remove(scratch / "args");
-        run("dir", {path_variable, "SHELL=" + shell});
-        EXPECT_EQ(read_file(scratch / "args"), "-c\0dir\0"s);
+        fs::remove(scratch / "marker");
+        run(marker, {c.path, "SHELL=" + c.shell});
+        EXPECT_EQ(fs::exists(scratch / "args"), c.recorded);
+        EXPECT_EQ(fs::exists(scratch / "marker"), !c.recorded);
     }
 }
 
@@ -170,6 +194,58 @@ TEST(RunCommand, TheCommandGetsTheDefaultBrokenPipeBehaviourBack) {
     run("{ yes; echo $? > '" + scratch / "marker" + "'; } | head -n 1 > /dev/null",
         {path_variable});
     EXPECT_EQ(read_file(scratch / "marker"), "141\n");
+}
+
+// The signals ignored in a process, from its status file: bit n - 1 of the
+// mask for signal n.
+std::uint64_t ignored_signals(const std::string& status_file) {
+    std::optional<std::string> text = read_file(status_file);
+    if (!text) return 0;
+    std::size_t at = text->find("SigIgn:");
+    if (at == std::string::npos) return 0;
+    return std::stoull(text->substr(at + 7), nullptr, 16);
+}
+
+bool has(std::uint64_t mask, int signal) {
+    return (mask >> (signal - 1) & 1) != 0;
+}
+
+void on_signal(int) {}
+
+TEST(RunCommand, KeyboardSignalsReachTheCommandWhileTheProgramIgnoresThem) {
+    ASSERT_TRUE(classify_standard_handles()); // SIGPIPE and SIGXFSZ ignored
+    ScratchDirectory scratch;
+    const std::string text = "cp /proc/$$/status '" + scratch / "child" +
+                             "'; cp /proc/$PPID/status '" + scratch / "parent" + "'";
+    struct Case {
+        void (*before)(int);
+        bool command_ignores; // the command keeps an ignored interrupt ignored
+    };
+    const Case cases[] = {{SIG_DFL, false}, {on_signal, false}, {SIG_IGN, true}};
+    for (const Case& c : cases) {
+        struct sigaction set {};
+        set.sa_handler = c.before;
+        sigemptyset(&set.sa_mask);
+        struct sigaction saved_interrupt {};
+        struct sigaction saved_quit {};
+        sigaction(SIGINT, &set, &saved_interrupt);
+        sigaction(SIGQUIT, &set, &saved_quit);
+
+        run(text, {path_variable});
+        std::uint64_t child = ignored_signals(scratch / "child");
+        std::uint64_t parent = ignored_signals(scratch / "parent");
+        struct sigaction interrupt_after {};
+        struct sigaction quit_after {};
+        sigaction(SIGINT, &saved_interrupt, &interrupt_after);
+        sigaction(SIGQUIT, &saved_quit, &quit_after);
+
+        EXPECT_TRUE(has(parent, SIGINT) && has(parent, SIGQUIT)) << std::hex << parent;
+        EXPECT_EQ(has(child, SIGINT), c.command_ignores) << std::hex << child;
+        EXPECT_EQ(has(child, SIGQUIT), c.command_ignores) << std::hex << child;
+        EXPECT_FALSE(has(child, SIGPIPE) || has(child, SIGXFSZ)) << std::hex << child;
+        EXPECT_EQ(interrupt_after.sa_handler, c.before);
+        EXPECT_EQ(quit_after.sa_handler, c.before);
+    }
 }
 
 } // namespace

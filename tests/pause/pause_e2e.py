@@ -6,7 +6,9 @@ Usage: pause_e2e.py PATH-TO-QUORLAP [unittest options]
 
 import os
 import pty
+import resource
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -161,6 +163,43 @@ class Redirected(unittest.TestCase):
                     self.assertEqual(result.returncode, 0)
                     self.assertEqual(read_or_none(marker), b"ran\n")
                     self.assertIsNone(read_or_none(planted))
+
+
+class KeyboardSignals(unittest.TestCase):
+    def test_an_interrupt_ends_the_command_and_the_run_goes_on(self):
+        # The terminal sends the keys' signals to the whole foreground
+        # group: the program and its command.
+        def defaults():
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            for number in (signal.SIGINT, signal.SIGQUIT):
+                signal.signal(number, signal.SIG_DFL)
+
+        for number in (signal.SIGINT, signal.SIGQUIT):
+            with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as directory:
+                started = os.path.join(directory, "started")
+                line = b"touch '" + started.encode() + b"'; sleep 30\n"
+                process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, env=environment(), cwd=directory,
+                                           start_new_session=True, preexec_fn=defaults)
+                try:
+                    process.stdin.write(ANSWERS + line)
+                    process.stdin.close()
+                    deadline = time.monotonic() + TIMEOUT
+                    while not os.path.exists(started) and time.monotonic() < deadline:
+                        time.sleep(0.05)
+                    self.assertTrue(os.path.exists(started), "the command never started")
+                    os.killpg(process.pid, number)
+                    process.wait(timeout=TIMEOUT)  # what it writes fits in the pipes
+                    out, err = process.stdout.read(), process.stderr.read()
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                    process.stdout.close()
+                    process.stderr.close()
+                self.assertEqual(process.returncode, 0)
+                self.assertEqual(err, b"")
+                self.assertTrue(out.endswith(PROMPT + dialogue.CRLF))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ Usage: standard_handles.py PATH-TO-QUORLAP [unittest options]
 """
 
 import os
+import resource
 import select
 import signal
 import subprocess
@@ -222,6 +223,39 @@ class EndsOfARun(unittest.TestCase):
                                         b"- file not open for reading or file locked\r\n")
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, BANNER + CRLF)
+
+
+class RefusedWrites(unittest.TestCase):
+    """A write that standard output refuses is reported, not lost."""
+
+    def test_refused_output_is_reported(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with answers_file(directory) as stdin:
+                reference = run_redirected(stdin).stdout
+            path = os.path.join(directory, "out")
+            open(path, "wb").close()
+            limit = 100
+
+            def size_limit():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+            cases = [
+                # Opened for reading only ("1<file"): refused like a read-only file.
+                ("read-only", lambda: open(path, "rb"), None, b"",
+                 dialogue.report("F6421", "WRITE(CON)", "file read-only or locked against writing")),
+                # The file's size limit: the output up to it, then "device full".
+                ("size limit", lambda: open(path, "wb"), size_limit, reference[:limit],
+                 dialogue.report("F6422", "WRITE(CON)", "no space left on device")),
+            ]
+            for label, stdout, before, written, stderr in cases:
+                with self.subTest(label):
+                    with answers_file(directory) as stdin, stdout() as out:
+                        result = subprocess.run([BINARY], stdin=stdin, stdout=out, stderr=subprocess.PIPE,
+                                                preexec_fn=before, timeout=TIMEOUT)
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read(), written)
+                    self.assertEqual(result.stderr, stderr)
+                    self.assertEqual(result.returncode, 1)
 
 
 if __name__ == "__main__":
