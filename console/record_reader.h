@@ -1,5 +1,6 @@
 // The record half of read statements: characters from the console unit's
-// input records, one system read per record.
+// input records, one system read per record unless a pipe delivers a line
+// in pieces.
 #pragma once
 
 #include "console/console_unit.h"

@@ -1,5 +1,5 @@
-// How records come from standard input: one read each, line ends, end of
-// input, overlong console lines and Ctrl-Z.
+// How records come from standard input: one read each unless a pipe stops
+// inside a line, line ends, end of input, overlong console lines and Ctrl-Z.
 #include "tests/read/read_session.h"
 
 #include <gtest/gtest.h>
