@@ -1,13 +1,15 @@
 #!/bin/sh
 # A run whose first line holds the radius and then 100 MB of blanks, which
-# the read statement skips 132 bytes at a time, against bench/read_loop.c
-# reading the same file in 132-byte reads. Extra arguments go to
-# run_cost.py (for example --blanks 10000000). Only the programs measured
-# are built.
+# the read statement skips, against bench/read_loop.c reading the same file
+# in 64 KiB and in 132-byte reads, and against quorlap built without the
+# read-ahead of redirected input; from the file and through a pipe. Extra
+# arguments go to run_cost.py (for example --blanks 10000000). Only the
+# programs measured are built.
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build build/release --target quorlap bench_read_loop bench_peak_rss
+cmake --build build/release --target quorlap quorlap_direct_reads bench_read_loop bench_peak_rss
 bin=build/release
 exec python3 bench/run_cost.py growth --quorlap "$bin/quorlap" --floor "$bin/bench/read_loop" \
-    --peak-rss "$bin/bench/peak_rss" --runs 11 --warmup 1 "$@"
+    --peak-rss "$bin/bench/peak_rss" --direct "$bin/tests/redirected_input/quorlap_direct_reads" \
+    --runs 11 --warmup 1 "$@"

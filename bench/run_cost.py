@@ -2,12 +2,16 @@
 """Cost of whole runs of quorlap against a floor program on the same input.
 
   run_cost.py whole  --quorlap Q --floor F --peak-rss P [--runs N]
-  run_cost.py growth --quorlap Q --floor R --peak-rss P [--blanks B] [--runs N]
+  run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--blanks B] [--runs N]
 
 Measures user-space instructions (callgrind, total Ir), wall time of paired
 runs in alternating order (spawn to reaped, medians), user and system CPU
 time, and peak resident set (see peak_rss.c), and prints the ratios.
 Standard output of every measured run goes to /dev/null.
+
+growth: R is bench/read_loop.c, run with 132-byte and with 64 KiB reads; D
+is quorlap built without the read-ahead of redirected input. Input comes
+from the file, and once through a pipe that cat fills.
 """
 import argparse
 import gc
@@ -136,6 +140,64 @@ def whole(args, scratch):
     measure(args, input_path, scratch)
 
 
+def timed_command(argv, input_path, through_pipe):
+    """One run of argv on the input, from a file or through a pipe that
+    cat fills; returns (wall ns, user s, system s, exit status)."""
+    if not through_pipe:
+        actions = [(os.POSIX_SPAWN_OPEN, 0, input_path, os.O_RDONLY, 0),
+                   (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
+        start = time.perf_counter_ns()
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+        _, status, usage = os.wait4(pid, 0)
+        wall = time.perf_counter_ns() - start
+        return wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)
+    read_end, write_end = os.pipe()
+    cat = shutil.which("cat") or "/bin/cat"
+    start = time.perf_counter_ns()
+    feeder = os.posix_spawn(cat, [cat, input_path], os.environ,
+                            file_actions=[(os.POSIX_SPAWN_DUP2, write_end, 1),
+                                          (os.POSIX_SPAWN_CLOSE, read_end)])
+    pid = os.posix_spawn(argv[0], argv, os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0),
+                                       (os.POSIX_SPAWN_CLOSE, write_end),
+                                       (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)])
+    os.close(read_end)
+    os.close(write_end)
+    _, status, usage = os.wait4(pid, 0)
+    os.waitpid(feeder, 0)
+    wall = time.perf_counter_ns() - start
+    return wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)
+
+
+def paired_commands(commands, input_path, through_pipe, runs, warmup):
+    """paired_runs for command lines, the order swapped in every pair."""
+    results = [[] for _ in commands]
+    gc.disable()
+    try:
+        for _ in range(warmup):
+            for c in commands:
+                timed_command(c, input_path, through_pipe)
+        for i in range(runs):
+            order = range(len(commands)) if i % 2 == 0 else reversed(range(len(commands)))
+            for k in order:
+                results[k].append(timed_command(commands[k], input_path, through_pipe))
+    finally:
+        gc.enable()
+    for c, rows in zip(commands, results):
+        bad = [r[3] for r in rows if r[3] != 0]
+        if bad:
+            sys.exit("%s exited with status %d" % (" ".join(c), bad[0]))
+    return [[statistics.median(r[k] for r in rows) for k in range(3)] for rows in results]
+
+
+def compared(title, names, medians):
+    """Wall, user and system time of two commands, with their ratio."""
+    print("%s\n%-24s %16s %16s %9s" % (title, "", names[0], names[1], "ratio"))
+    ratio_row("wall, median", medians[0][0] / 1000, medians[1][0] / 1000, "us", "{:,.1f}")
+    ratio_row("user CPU, median", medians[0][1] * 1e6, medians[1][1] * 1e6, "us")
+    ratio_row("system CPU, median", medians[0][2] * 1e6, medians[1][2] * 1e6, "us")
+
+
 def growth(args, scratch):
     input_path = os.path.join(scratch, "input")
     with open(input_path, "wb") as f:
@@ -147,9 +209,30 @@ def growth(args, scratch):
             left -= len(chunk)
         f.write(b"\n" + DIALOGUE_INPUT[2:])
     size = os.path.getsize(input_path)
-    print("input: %d bytes, %d reads of 132 bytes" % (size, (size + 131) // 132))
-    args.empty_env_too = False
-    measure(args, input_path, scratch)
+    print("input: %d bytes, %d reads of 132 bytes, %d of 64 KiB" %
+          (size, (size + 131) // 132, (size + 65535) // 65536))
+    quorlap, direct = [args.quorlap], [args.direct]
+    loop_132, loop_64k = [args.floor, "132"], [args.floor, "65536"]
+    if not args.no_callgrind:
+        ir = [callgrind_ir(p, input_path, scratch) for p in (args.quorlap, args.direct)]
+        print("%-24s %16s %16s %9s" % ("", "quorlap", "no read-ahead", "ratio"))
+        ratio_row("instructions, file", ir[0], ir[1], "Ir")
+    # One set of alternating runs for the file, so that every ratio of it
+    # comes from the same moments.
+    file_runs = paired_commands([quorlap, loop_64k, loop_132, direct], input_path, False,
+                                args.runs, args.warmup)
+    compared("standard input from the file:", ["quorlap", "64 KiB loop"],
+             [file_runs[0], file_runs[1]])
+    compared("", ["quorlap", "132-byte loop"], [file_runs[0], file_runs[2]])
+    compared("", ["no read-ahead", "132-byte loop"], [file_runs[3], file_runs[2]])
+    pipe_runs = paired_commands([quorlap, loop_132], input_path, True, args.runs, args.warmup)
+    compared("standard input through a pipe:", ["quorlap", "132-byte loop"], pipe_runs)
+    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in (args.quorlap, args.direct)]
+    print("%-24s %16s %16s %9s" % ("", "quorlap", "no read-ahead", "more"))
+    print("%-24s %16s %16s %+7d kB" % ("peak RSS, file (kB)", "{:,}".format(rss[0]),
+                                        "{:,}".format(rss[1]), rss[0] - rss[1]))
+    print("(%d environment variables; %d paired runs after %d warm-up runs)" %
+          (len(os.environ), args.runs, args.warmup))
 
 
 def main():
@@ -158,11 +241,14 @@ def main():
     parser.add_argument("--quorlap", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--peak-rss", required=True)
+    parser.add_argument("--direct", help="growth: quorlap without the read-ahead")
     parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--warmup", type=int, default=10)
     parser.add_argument("--blanks", type=int, default=100_000_000)
     parser.add_argument("--no-callgrind", action="store_true")
     args = parser.parse_args()
+    if args.mode == "growth" and args.direct is None:
+        parser.error("growth needs --direct")
     with tempfile.TemporaryDirectory(prefix="quorlap-cost-") as scratch:
         (whole if args.mode == "whole" else growth)(args, scratch)
 

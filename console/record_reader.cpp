@@ -1,5 +1,6 @@
 #include "console/record_reader.h"
 
+#include "console/buffered_records.h"
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
@@ -24,10 +25,13 @@ bool interactive() {
 
 // Takes bytes up to and including the next LF, refilling as needed; the
 // bytes after it stay for the next statement. A long line costs its reads
-// and little more.
+// and little more, and records already read ahead are passed in bulk.
 void skip_past_line_feed(ConsoleUnit& unit) {
     for (;;) {
-        if (unit.pos > unit.last && fill_record(unit) == line_feed) return;
+        if (unit.pos > unit.last) {
+            pass_buffered_records();
+            if (fill_record(unit) == line_feed) return;
+        }
         const char* from = unit.record + unit.pos;
         const void* found =
             std::memchr(from, line_feed, static_cast<std::size_t>(unit.last - unit.pos + 1));

@@ -1,6 +1,6 @@
 // The record half of read statements: characters from the console unit's
-// input records, one system read per record unless a pipe delivers a line
-// in pieces.
+// input records, one read per record unless a pipe delivers a line in
+// pieces (a regular file the platform reads ahead in blocks).
 #pragma once
 
 #include "console/console_unit.h"

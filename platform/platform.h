@@ -53,6 +53,19 @@ struct ReadResult {
 // terminal arrives ending in CR LF.
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity);
 
+// Standard input from a regular file is read in large blocks; each read
+// still hands out what a read of its own would have. These are the bytes
+// read ahead and not handed out yet: empty on a handle that reads directly.
+struct BufferedInput {
+    const char* bytes;
+    std::size_t count;
+};
+BufferedInput buffered_input(int handle);
+
+// Hands out the first count buffered bytes without copying them, as reads
+// of those bytes would have (count at most what buffered_input showed).
+void take_buffered_input(int handle, std::size_t count);
+
 // The heap all of the program's storage comes from. allocate returns
 // nullptr when the storage cannot be had.
 void* allocate(std::size_t size);
@@ -71,7 +84,8 @@ const char* command_line();
 const char* environment_block();
 void release_environment_block(const char* block);
 
-// Runs text through the command interpreter and waits for it to end. The
+// Runs text through the command interpreter and waits for it to end; the
+// command finds standard input where the reads handed out so far left it. The
 // environment copy is a null-terminated array of "NAME=value" strings.
 // Failures are silent; the command's status is ignored.
 void run_command(const char* text, const char* const* environment);
@@ -93,7 +107,8 @@ void install_fp_trap_handler(FpTrapHandler handler);
 using ProcessStart = void (*)();
 [[noreturn]] void enter_process(int argc, char** argv, ProcessStart start);
 
-// Ends the process at once with the status.
+// Ends the process at once with the status, leaving standard input where
+// the reads handed out so far left it.
 [[noreturn]] void exit_process(int status);
 
 } // namespace quorlap::platform

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/posix/read_ahead.h"
 
 #include <cerrno>
 #include <csignal>
@@ -154,6 +155,9 @@ void wait_for(pid_t child) {
 void run_command(const char* text, const char* const* environment) {
     if (text == nullptr) return;
     if (environment == nullptr) environment = no_variables;
+    // The command shares standard input and must find it where the reads
+    // left it.
+    posix::give_back_read_ahead();
 
     SignalsAroundCommand signals;
     signals.ignore();

@@ -1,4 +1,5 @@
 #include "platform/posix/handle_table.h"
+#include "platform/posix/read_ahead.h"
 
 #include <cerrno>
 #include <cstring>
@@ -141,6 +142,8 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
         terminal_line.taken += count;
         return {count, ReadOutcome::data};
     }
+    ReadResult ahead{};
+    if (posix::read_ahead(handle, buffer, capacity, ahead)) return ahead;
     ssize_t got = read_waiting(handle, buffer, capacity);
     if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
     if (got == 0 || errno == EPIPE || errno == ECONNRESET) return {0, ReadOutcome::end_of_input};

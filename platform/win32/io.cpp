@@ -1,3 +1,4 @@
+#include "platform/win32/read_ahead.h"
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {
@@ -50,6 +51,8 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     if (capacity == 0) return {0, ReadOutcome::data};
     HANDLE native = win32::native_handle(handle);
     if (native == nullptr) return {0, ReadOutcome::failure};
+    ReadResult ahead{};
+    if (win32::read_ahead(handle, buffer, capacity, ahead)) return ahead;
     DWORD got = 0;
     if (!ReadFile(native, buffer, piece(capacity), &got, nullptr)) {
         return {0, pipe_gone(GetLastError()) ? ReadOutcome::end_of_input : ReadOutcome::failure};

@@ -95,5 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(is_input_report(outcome.error), "one well-formed input report", outcome);
         require(quorlap::fake::fake().commands.empty(), "no command after a report", outcome);
     }
+
+    // The same file, read ahead, gives the same run.
+    const std::vector<std::string> commands = quorlap::fake::fake().commands;
+    RunOutcome ahead = quorlap::fake::run_session(
+        [&](FakePlatform& fake) {
+            fake.kinds[0] = quorlap::platform::HandleKind::disk_file;
+            fake.reads_ahead = true;
+            if (!input.empty()) fake.input.push_back(input);
+        },
+        [] { quorlap::calculator::quorlap(); });
+    require(ahead.status == outcome.status && ahead.output == outcome.output &&
+                ahead.error == outcome.error && quorlap::fake::fake().commands == commands,
+            "read ahead, the same run", ahead);
     return 0;
 }

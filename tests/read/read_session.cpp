@@ -23,6 +23,7 @@ ReadRun run_reads(const std::vector<std::string>& chunks, const std::vector<int>
             fake.kinds[0] = console.input;
             fake.kinds[1] = console.output;
             fake.read_fails = console.read_fails;
+            fake.reads_ahead = console.reads_ahead;
             fake.input.assign(chunks.begin(), chunks.end());
         },
         [&] {
@@ -38,6 +39,7 @@ ReadRun run_reads(const std::vector<std::string>& chunks, const std::vector<int>
     run.status = outcome.status;
     run.output = outcome.output;
     run.reads = fake::fake().reads;
+    for (const std::string& chunk : fake::fake().input) run.unread += chunk;
     for (float value : values) run.bits.push_back(bits_of(value));
     // "\r\nrun-time error F6501: READ(CON)\r\n- ...\r\n"
     const std::string marker = "run-time error F";

@@ -19,12 +19,14 @@ struct ReadRun {
     std::vector<std::uint32_t> bits; // every element afterwards, statement by statement
     std::string output;              // standard output
     int reads = 0;                   // reads of standard input
+    std::string unread;              // the input no read has taken
 };
 
 struct Console {
     platform::HandleKind input = platform::HandleKind::character_device;
     platform::HandleKind output = platform::HandleKind::character_device;
-    bool read_fails = false; // reads fail instead of meeting the end of input
+    bool read_fails = false;  // reads fail instead of meeting the end of input
+    bool reads_ahead = false; // the chunks count as read ahead, as from a regular file
 };
 
 // One read statement per entry of elements, with that many single-precision

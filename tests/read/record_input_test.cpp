@@ -103,6 +103,56 @@ TEST(RedirectedInput, CtrlZThreeBytesBeforeTheEndOfAReadEndsTheInput) {
     }
 }
 
+// A chunk here is what the platform holds read ahead; passing whole records
+// of it in bulk must leave what reading them one by one leaves.
+TEST(ReadAhead, SkippingInBulkLeavesWhatRecordByRecordReadsLeave) {
+    auto line_with = [](std::size_t length, std::vector<std::size_t> marks) {
+        std::string line(length, ' ');
+        line.front() = '5';
+        line.back() = '\n';
+        for (std::size_t at : marks) line[at] = '\x1a';
+        return line;
+    };
+    const std::string line = line_with(1000, {});
+    struct Case {
+        const char* what;
+        std::vector<std::string> chunks;
+        bool passes_records; // the bulk path has whole records to pass
+    };
+    const Case cases[] = {
+        {"a long line", {line + "7\n"}, true},
+        {"Ctrl-Z three from the end of the third read",
+         {line_with(1000, {2 * 132 + 129}) + "7\n"},
+         true},
+        {"Ctrl-Z elsewhere", {line_with(1000, {132 + 128, 132 + 130, 3 * 132}) + "7\n"}, true},
+        {"LF that ends a record", {line_with(4 * 132, {}) + "7\n"}, true},
+        {"LF that starts a record", {line_with(4 * 132 + 1, {}) + "7\n"}, true},
+        {"LF in the first record", {"5  \n7\n"}, false},
+        {"blocks that split records", {line.substr(0, 500), line.substr(500) + "7\n"}, true},
+        // The record goes on into the next block, as it does from a pipe.
+        {"a block that ends within the line", {line.substr(0, 300), " 8\n7\n"}, true},
+        {"a block of whole records", {line.substr(0, 3 * 132), line.substr(3 * 132) + "7\n"}, true},
+        {"the end of input within the line", {line.substr(0, 700)}, true},
+        {"the value after it", {line + "7\n8\n"}, true},
+    };
+    for (const Case& c : cases) {
+        Console direct = from_file;
+        Console ahead = from_file;
+        ahead.reads_ahead = true;
+        ReadRun want = run_reads(c.chunks, {1, 1}, direct);
+        ReadRun got = run_reads(c.chunks, {1, 1}, ahead);
+        EXPECT_EQ(got.status, want.status) << c.what;
+        EXPECT_EQ(got.heading, want.heading) << c.what;
+        EXPECT_EQ(got.bits, want.bits) << c.what;
+        EXPECT_EQ(got.unread, want.unread) << c.what;
+        if (c.passes_records) {
+            EXPECT_LT(got.reads, want.reads) << c.what;
+        } else {
+            EXPECT_EQ(got.reads, want.reads) << c.what;
+        }
+    }
+}
+
 TEST(InteractiveInput, ALineMayHoldAtMost130Characters) {
     std::string longest = std::string(129, '0') + "5";
     ReadRun fits = run_reads({longest + "\r\n"}, {1});

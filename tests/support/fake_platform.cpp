@@ -59,6 +59,20 @@ ReadResult read_bytes(int, void* buffer, std::size_t capacity) {
     return {count, ReadOutcome::data};
 }
 
+// With reads_ahead, the front chunk counts as read ahead.
+BufferedInput buffered_input(int handle) {
+    fake::FakePlatform& state = fake::fake();
+    if (!state.reads_ahead || handle != standard_input || state.input.empty()) return {nullptr, 0};
+    return {state.input.front().data(), state.input.front().size()};
+}
+
+void take_buffered_input(int handle, std::size_t count) {
+    fake::FakePlatform& state = fake::fake();
+    if (!state.reads_ahead || handle != standard_input || state.input.empty()) return;
+    state.input.front().erase(0, count);
+    if (state.input.front().empty()) state.input.pop_front();
+}
+
 void* allocate(std::size_t size) {
     return std::malloc(size == 0 ? 1 : size);
 }

@@ -25,7 +25,8 @@ struct FakePlatform {
     // write); a read takes from the front chunk only. An empty chunk is an
     // end of input.
     std::deque<std::string> input;
-    bool read_fails = false; // once input runs out: failure instead of end of input
+    bool read_fails = false;  // once input runs out: failure instead of end of input
+    bool reads_ahead = false; // the front chunk is offered as buffered input
     int reads = 0;
 
     std::string output; // handle 1

@@ -1,0 +1,46 @@
+#include "platform/posix/read_ahead.h"
+
+#include "platform/read_ahead.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorlap::platform {
+namespace {
+
+// Only a regular file keeps its bytes for whoever reads next and can have
+// its offset put back; pipes, terminals and devices are read as asked.
+bool seekable_file() {
+    struct stat status {};
+    return fstat(standard_input, &status) == 0 && S_ISREG(status.st_mode) &&
+           lseek(standard_input, 0, SEEK_CUR) >= 0;
+}
+
+ReadResult file_read(void* into, std::size_t capacity) {
+    ssize_t got;
+    do {
+        got = read(standard_input, into, capacity);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
+    return {0, got == 0 ? ReadOutcome::end_of_input : ReadOutcome::failure};
+}
+
+} // namespace
+
+bool posix::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
+    StandardInputReadAhead& ahead = standard_input_read_ahead();
+    if (handle != standard_input || !ahead.on(seekable_file)) return false;
+    result = ahead.buffer.read(into, capacity, file_read);
+    return true;
+}
+
+void posix::give_back_read_ahead() {
+    StandardInputReadAhead& ahead = standard_input_read_ahead();
+    if (!ahead.on()) return;
+    std::size_t unused = ahead.buffer.drop();
+    // Nothing can be done should it fail; the offset then stays ahead.
+    if (unused > 0) lseek(standard_input, -static_cast<off_t>(unused), SEEK_CUR);
+}
+
+} // namespace quorlap::platform

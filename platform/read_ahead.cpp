@@ -1,0 +1,24 @@
+#include "platform/read_ahead.h"
+
+namespace quorlap::platform {
+namespace {
+
+// In zero-initialised data: a run that never reads ahead never touches it.
+StandardInputReadAhead state;
+
+} // namespace
+
+StandardInputReadAhead& standard_input_read_ahead() {
+    return state;
+}
+
+BufferedInput buffered_input(int handle) {
+    if (handle != standard_input || !state.on()) return {nullptr, 0};
+    return state.buffer.unread();
+}
+
+void take_buffered_input(int handle, std::size_t count) {
+    if (handle == standard_input && state.on()) state.buffer.take(count);
+}
+
+} // namespace quorlap::platform

@@ -1,0 +1,97 @@
+// Standard input from a regular file, read in large blocks and handed out
+// read by read exactly as the file itself would have answered each read:
+// all that was asked for while the file has it, a short read only at its
+// end. The state is shared here; each platform layer decides whether its
+// standard input qualifies, supplies the raw read and puts the file offset
+// back over what was read ahead and not handed out.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstring>
+
+namespace quorlap::platform {
+
+class ReadAheadBuffer {
+public:
+    static constexpr std::size_t block_size = 64 * 1024;
+
+    // raw(into, capacity) is one read of the file, as a ReadResult.
+    template <typename RawRead>
+    ReadResult read(void* buffer, std::size_t capacity, RawRead raw) {
+        std::size_t available = end_ - start_;
+        if (available < capacity) {
+            if (capacity > block_size) {
+                // Larger than a block: what is buffered, then the file itself.
+                std::memcpy(buffer, bytes_ + start_, available);
+                start_ = end_ = 0;
+                ReadResult rest = raw(static_cast<char*>(buffer) + available, capacity - available);
+                if (available == 0) return rest;
+                return {available + rest.count, ReadOutcome::data};
+            }
+            std::memmove(bytes_, bytes_ + start_, available);
+            start_ = 0;
+            end_ = available;
+            // A file answers in full but at its end, so one read fills
+            // the block or reaches the end; a failure with bytes still
+            // buffered comes with the next read, as the file would give it.
+            ReadResult more = raw(bytes_ + end_, block_size - end_);
+            if (more.outcome != ReadOutcome::data && available == 0) return {0, more.outcome};
+            end_ += more.count;
+            available = end_;
+        }
+        std::size_t count = available < capacity ? available : capacity;
+        std::memcpy(buffer, bytes_ + start_, count);
+        start_ += count;
+        return {count, ReadOutcome::data};
+    }
+
+    BufferedInput unread() const { return {bytes_ + start_, end_ - start_}; }
+
+    void take(std::size_t count) {
+        std::size_t available = end_ - start_;
+        start_ += count < available ? count : available;
+    }
+
+    // Forgets what was not handed out; returns how many bytes that was,
+    // for the offset to be put back by as many.
+    std::size_t drop() {
+        std::size_t unused = end_ - start_;
+        start_ = end_ = 0;
+        return unused;
+    }
+
+private:
+    char bytes_[block_size];
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
+
+class StandardInputReadAhead {
+public:
+    // Decided once, at the first read: seekable_file() tells whether standard
+    // input keeps its bytes for whoever reads next and can be sought back.
+    template <typename SeekableFile>
+    bool on(SeekableFile seekable_file) {
+        if (mode_ == Mode::undecided) mode_ = built && seekable_file() ? Mode::ahead : Mode::direct;
+        return mode_ == Mode::ahead;
+    }
+    bool on() const { return mode_ == Mode::ahead; }
+
+    ReadAheadBuffer buffer;
+
+private:
+    // The test build that compares against reads of the file itself has it
+    // out.
+#ifdef QUORLAP_NO_READ_AHEAD
+    static constexpr bool built = false;
+#else
+    static constexpr bool built = true;
+#endif
+    enum class Mode : std::uint8_t { undecided, ahead, direct };
+    Mode mode_ = Mode::undecided;
+};
+
+StandardInputReadAhead& standard_input_read_ahead();
+
+} // namespace quorlap::platform

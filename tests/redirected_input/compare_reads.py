@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Standard input from a regular file: the program that reads it ahead in
+large blocks against the same program built to read the file 132 bytes at
+a time. For each file both must give the same standard output, standard
+error and exit status, and leave the file offset at the same place, both
+when the program runs alone and when a script reads on after it
+({ quorlap; cat; } < file).
+
+    compare_reads.py [--emulator E]... --read-rest R CASE AHEAD DIRECT
+    compare_reads.py --list
+
+AHEAD and DIRECT are the two programs, R a program that copies the rest of
+its standard input to standard output (the pause's command in some cases),
+E the emulator's command words when the programs need one.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 120  # seconds; an emulator's first start can be slow
+RECORD = 132
+BLOCK = 65536
+CTRL_Z = b"\x1a"
+
+ANSWERS = b"5\n10\n10\n20\n30\n"
+COMPLETE, REPORT = 0, 1
+
+
+class Case:
+    def __init__(self, stdin, status, stderr_has=b"", read_rest_at_pause=False):
+        self.stdin = stdin
+        self.status = status  # what the file is made to end in; guards the fixture itself
+        self.stderr_has = stderr_has
+        self.read_rest_at_pause = read_rest_at_pause
+
+
+CASES = {}
+
+
+def case(name, *args, **kwargs):
+    CASES[name] = Case(*args, **kwargs)
+
+
+def radius_line_with(mark_at, length, mark=CTRL_Z):
+    """"5", blanks and LF: length bytes in all, with mark at each offset of
+    mark_at. The read statement skips the line after its value."""
+    line = bytearray(b"5" + b" " * (length - 2) + b"\n")
+    for at in mark_at:
+        line[at:at + 1] = mark
+    return bytes(line)
+
+
+def at_index_of_read(index, read):
+    """File offset of index within the read-th 132-byte read (from 1)."""
+    return (read - 1) * RECORD + index
+
+
+READ_REST = b"@READ_REST@"  # the copying program's name, filled in per target
+REST = b"".join(b"after the run %d\n" % n for n in range(3000))  # crosses blocks
+
+# The Ctrl-Z rule: three bytes before the end of a full read ends the input.
+case("ctrl_z_in_second_read",
+     radius_line_with([at_index_of_read(129, 2)], 3 * RECORD) + ANSWERS[2:] + b"\n" + REST,
+     REPORT, b"F6501")
+case("ctrl_z_in_thousandth_read",
+     radius_line_with([at_index_of_read(129, 1000)], 1200 * RECORD) + ANSWERS[2:] + b"\n" + REST,
+     REPORT, b"F6501")
+# Anywhere else it is an ordinary byte, in the skipped line and in a value.
+case("ctrl_z_not_three_from_the_end",
+     radius_line_with([at_index_of_read(i, r) for r in (2, 600) for i in (0, 128, 130, 131)],
+                      700 * RECORD) + ANSWERS[2:] + b"\n" + REST,
+     COMPLETE)
+case("ctrl_z_in_a_value", b"5\n10\x1a\n", REPORT, b"F6103")
+# The last read is short only at the end of the file: an LF is added to it.
+padded = radius_line_with([], 700 * RECORD - len(ANSWERS) + 2 - 1) + ANSWERS[2:] + b"\n"
+assert len(padded) % RECORD == 0
+case("size_a_multiple_of_the_record", padded, COMPLETE)
+case("size_one_byte_more_than_a_multiple", padded[:-1] + b"x\n", COMPLETE)
+# A final line without LF that fills its read gets none: the pause reads on.
+case("final_line_without_line_end", padded[:-1] + b"x", REPORT, b"F6501")
+case("final_line_without_line_end_short_read", padded[:-1] + b"x \t", COMPLETE)
+case("values_end_without_line_end", radius_line_with([], 500 * RECORD) + b"10\n10\n20\n30",
+     REPORT, b"F6501")
+# Lines, values and the record that ends a skipped line across blocks.
+for lf_at in (BLOCK - 2, BLOCK - 1, BLOCK, BLOCK + 1, 2 * BLOCK - RECORD):
+    case("line_end_at_%d" % lf_at, radius_line_with([], lf_at + 1) + ANSWERS[2:] + b"\n" + REST,
+         COMPLETE)
+case("value_across_a_block", radius_line_with([], BLOCK - 1) + b"10\n" * 4 + b"\n" + REST, COMPLETE)
+case("many_short_lines", b"5\n" + b"\n" * (3 * BLOCK) + b"10\n10\n20\n30\n\n" + REST, COMPLETE)
+# The pause's command reads the rest of standard input (the line names the
+# copying program).
+case("pause_command_reads_the_rest",
+     radius_line_with([], 300 * RECORD) + ANSWERS[2:] + READ_REST + b"\n" + REST,
+     COMPLETE, read_rest_at_pause=True)
+case("pause_command_after_short_lines", ANSWERS + READ_REST + b"\n" + REST, COMPLETE,
+     read_rest_at_pause=True)
+# Each way a run ends with input left over.
+case("ends_after_the_pause", ANSWERS + b"\n" + REST, COMPLETE)
+case("ends_with_a_report", b"5\nabc\n" + REST, REPORT, b"F6103")
+case("ends_at_the_end_of_input", ANSWERS, REPORT, b"F6501")
+case("ends_with_a_floating_point_report", b"1e38\n" + ANSWERS[2:] + b"\n" + REST, REPORT,
+     b"MATH")
+
+
+def environment():
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    # The command runs through the usual interpreter.
+    env["SHELL"] = "/bin/sh"
+    return env
+
+
+def stdin_of(args, run_case):
+    name = args.read_rest.encode()
+    if args.emulator:
+        # A Windows program names it by drive; the root is drive Z: under Wine.
+        name = b"Z:" + name.replace(b"/", b"\\")
+    return run_case.stdin.replace(READ_REST, name)
+
+
+def one_run(command, stdin, env, workdir, after_script):
+    """stdout, stderr, status, offset left in the file, bytes after it."""
+    path = os.path.join(workdir, "stdin")
+    with open(path, "wb") as f:
+        f.write(stdin)
+    if after_script:
+        command = ["sh", "-c", '"$@"; status=$?; cat; exit $status', "sh"] + command
+    out_path, err_path = os.path.join(workdir, "stdout"), os.path.join(workdir, "stderr")
+    with open(path, "rb") as stdin, open(out_path, "wb") as stdout, open(err_path, "wb") as stderr:
+        status = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=stderr, env=env,
+                                cwd=workdir, timeout=TIMEOUT).returncode
+        offset = os.lseek(stdin.fileno(), 0, os.SEEK_CUR)
+        rest = stdin.read()
+    with open(out_path, "rb") as f:
+        out = f.read()
+    with open(err_path, "rb") as f:
+        err = f.read()
+    return {"stdout": out, "stderr": err, "status": status, "offset": offset, "rest": rest}
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return i
+    return min(len(a), len(b))
+
+
+def compare(name, args):
+    run_case = CASES[name]
+    env = environment()
+    failures = []
+    for after_script in (False, True):
+        form = "{ quorlap; cat; } < file" if after_script else "quorlap < file"
+        results = {}
+        for label, program in (("read-ahead", args.ahead), ("direct", args.direct)):
+            with tempfile.TemporaryDirectory(prefix="quorlap-reads-") as workdir:
+                results[label] = one_run(args.emulator + [program], stdin_of(args, run_case),
+                                         env, workdir, after_script)
+        ahead, direct = results["read-ahead"], results["direct"]
+        for key in ("stdout", "stderr", "status", "offset", "rest"):
+            if ahead[key] != direct[key]:
+                detail = ""
+                if isinstance(ahead[key], bytes):
+                    at = first_difference(ahead[key], direct[key])
+                    detail = " (lengths %d, %d; first difference at %d: %r against %r)" % (
+                        len(ahead[key]), len(direct[key]), at, ahead[key][at:at + 40],
+                        direct[key][at:at + 40])
+                else:
+                    detail = ": %r against %r" % (ahead[key], direct[key])
+                failures.append("%s: %s differs%s" % (form, key, detail))
+        if direct["status"] != run_case.status or run_case.stderr_has not in direct["stderr"]:
+            failures.append("%s: the file does not end the run as meant: status %d, stderr %r" %
+                            (form, direct["status"], direct["stderr"][:200]))
+        # The program's last record still holds the start of the rest.
+        if run_case.read_rest_at_pause and not direct["stdout"].endswith(REST[RECORD:] + b"\r\n"):
+            failures.append("%s: the pause's command did not show the rest" % form)
+    for failure in failures:
+        print("%s: %s" % (name, failure))
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--emulator", action="append", default=[])
+    parser.add_argument("--read-rest")
+    parser.add_argument("case", nargs="?")
+    parser.add_argument("ahead", nargs="?")
+    parser.add_argument("direct", nargs="?")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    return compare(args.case, args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
