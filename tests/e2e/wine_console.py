@@ -40,9 +40,10 @@ COMPLETED = completed_stdout(RUN_5)
 
 
 def console_screen(raw):
-    """The bytes read from the terminal, without what Wine added: the CR of
-    each CR LF (the terminal's), then the cursor sequences. In that order, so
-    that an LF which did not come through the terminal stays as it is."""
+    """The bytes read from the terminal, without what Wine added: first the
+    CR of each CR LF (the terminal puts one before every LF and nowhere
+    else), then the cursor sequences, so that a CR of the program's in front
+    of a cursor sequence is never taken for the terminal's."""
     text = raw.replace(b"\r\n", b"\n")
     for sequence in CURSOR:
         text = text.replace(sequence, b"")
@@ -56,8 +57,12 @@ def echo(line):
 
 
 class ConsoleSession(Session):
-    def __init__(self, command):
-        super().__init__(command)
+    """stdout: "terminal" (the console, compared as its screen) or "pipe"
+    (the program's bytes alone, compared as they are)."""
+
+    def __init__(self, command, stdout="terminal"):
+        super().__init__(command, stdout=stdout)
+        self.on_screen = stdout == "terminal"
         self.expected = b""  # the screen so far, echoes included
         self.program = b""  # what the program (and its children) wrote so far
 
@@ -73,13 +78,14 @@ class ConsoleSession(Session):
     @property
     def output(self):
         raw = self.raw
+        if not self.on_screen:
+            return raw
         # While the program runs, a cursor sequence may have arrived in part.
         if self.process.poll() is None:
-            for sequence in CURSOR:
-                for length in range(len(sequence) - 1, 0, -1):
-                    if raw.endswith(sequence[:length]):
-                        raw = raw[:-length]
-                        break
+            for length in range(len(CURSOR[0]) - 1, 0, -1):
+                if any(raw.endswith(sequence[:length]) for sequence in CURSOR):
+                    raw = raw[:-length]
+                    break
         return console_screen(raw)
 
     def wrote(self, program_output):
@@ -93,6 +99,10 @@ class ConsoleSession(Session):
     def waits_at(self, point):
         """The program waits at prompt `point` (1..5) or the pause (6)."""
         self.wrote(WAITING[point - 1])
+        self.waits()
+
+    def waits(self):
+        """The program waits for input, all that is expected so far shown."""
         if not self.raw:
             deadline = time.monotonic() + STARTUP_WAIT
             while not self.raw and not self.eof and time.monotonic() < deadline:
@@ -112,9 +122,9 @@ class ConsoleSession(Session):
         self.finish(self.expected, stderr, status)
 
 
-def session(command, steps):
+def session(command, steps, **where):
     """Runs steps on a fresh console session; returns the raw bytes read."""
-    s = ConsoleSession(command)
+    s = ConsoleSession(command, **where)
     try:
         steps(s)
         return s.raw
@@ -243,16 +253,41 @@ def ctrl_z(command):
     session(command, at_pause)
 
 
+@console_case("output_redirected")
+def output_redirected(command):
+    # Standard output apart from the console: the read writes no line end,
+    # the next record brings it, as on any separate output unit.
+    def steps(s):
+        for point in range(1, 6):
+            s.wrote(WAITING[point - 1][: -len(CRLF)])
+            s.waits()
+            s.type(TYPED_5[point - 1])
+        s.waits_at(6)
+        s.type(ENTER)
+        s.ends(COMPLETED)
+
+    session(command, steps, stdout="pipe")
+
+
+# A typed line and what the command it becomes writes. The line goes whole
+# to the interpreter that COMSPEC names, run with /c on the same console,
+# and its status is not the program's. One read of 128 bytes takes a long
+# line, the last two counted as its line end: 126 characters are left.
+PAUSE_LINE_LOST_OR_CUT_WRONGLY = [
+    (b"echo ran& exit 5", b"ran"),
+    (b"echo " + b"a" * 145, b"a" * 121),
+]
+
+
 @console_case("pause_runs_command")
 def pause_runs_command(command):
-    # The line goes whole to the interpreter that COMSPEC names, run with
-    # /c on the same console; its status is not the program's.
-    def steps(s):
-        answer(s)
-        s.type_line(b"echo ran& exit 5" + ENTER)
-        s.ends(AT_PAUSE + b"ran" + CRLF + CRLF)
+    for line, output in PAUSE_LINE_LOST_OR_CUT_WRONGLY:
+        def steps(s):
+            answer(s)
+            s.type_line(line + ENTER)
+            s.ends(AT_PAUSE + output + CRLF + CRLF)
 
-    session(command, steps)
+        session(command, steps)
 
 
 def main(argv):
