@@ -45,13 +45,7 @@ class Session:
 
     def __init__(self, command, stdin="terminal", stdout="terminal"):
         self.master, slave = pty.openpty()
-        attrs = termios.tcgetattr(slave)
-        attrs[1] &= ~termios.OPOST
-        # Line editing stays (a line arrives when Enter is typed); echo and
-        # the signal keys go, so that Ctrl-Z is an ordinary byte.
-        attrs[3] &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
-        attrs[3] |= termios.ICANON
-        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        self.set_up_terminal(slave)
 
         self.scratch = tempfile.TemporaryDirectory()
         if stdin == "terminal":
@@ -76,8 +70,27 @@ class Session:
         if stdin_file is not slave:
             stdin_file.close()
         self.out_fd = self.master if stdout == "terminal" else self.process.stdout.fileno()
-        self.output = b""
+        self.raw = b""
         self.eof = False
+
+    @staticmethod
+    def set_up_terminal(slave):
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.OPOST
+        # Line editing stays (a line arrives when Enter is typed); echo and
+        # the signal keys go, so that Ctrl-Z is an ordinary byte.
+        attrs[3] &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
+        attrs[3] |= termios.ICANON
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+
+    @staticmethod
+    def screen(raw):
+        """What of the bytes read is compared: here, all of them."""
+        return raw
+
+    @property
+    def output(self):
+        return self.screen(self.raw)
 
     def _read(self, timeout):
         """Appends what arrives within timeout; False when nothing did."""
@@ -95,7 +108,7 @@ class Session:
         if not chunk:
             self.eof = True
             return False
-        self.output += chunk
+        self.raw += chunk
         return True
 
     def wait_for(self, expected):
@@ -110,10 +123,10 @@ class Session:
 
     def nothing_more(self):
         """Nothing further is written for a while, and the program runs on."""
-        before = len(self.output)
+        before = self.output
         self._read(QUIET)
-        if len(self.output) != before:
-            raise Failure(f"output while the program should wait: {self.output[before:]!r}")
+        if self.output != before:
+            raise Failure(f"output while the program should wait: {self.output[len(before):]!r}")
         if self.eof or self.process.poll() is not None:
             raise Failure("the program ended instead of waiting for input:\n" + diff(b"", self.output))
 

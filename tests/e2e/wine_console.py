@@ -1,0 +1,311 @@
+"""The Windows build typed at on a console: under Wine, a pseudo-terminal
+given to the program becomes its console, and the test types each line once
+the program waits for it.
+
+    wine_console.py CASE -- COMMAND [ARG...]
+    wine_console.py --list
+
+Wine's console host puts the terminal in raw mode and draws the console on
+it: it echoes each line as a read takes it (a control character as a caret
+and a letter, Enter as CR LF), wraps what it writes in cursor hide and show
+sequences, and the terminal's output processing turns each LF into CR LF.
+The comparison undoes exactly those two and keeps everything else, the echo
+included. The window is wider than the longest line typed, so that nothing
+wraps, and no typed line ends in a blank (the host draws trailing blanks as
+an erase to the end of the line).
+"""
+
+import fcntl
+import os
+import struct
+import sys
+import termios
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from cases import AT_PAUSE  # noqa: E402
+from dialogue import CRLF, completed_stdout, end_of_file  # noqa: E402
+from pty_tests import F6407, RUN_5, Failure, Session, waiting_at  # noqa: E402
+
+STARTUP_WAIT = 600.0  # seconds: the first start in a fresh Wine prefix is slow
+ROWS, COLUMNS = 50, 200
+CURSOR = (b"\x1b[?25l", b"\x1b[?25h")  # hide, show
+ENTER = b"\r"  # what a terminal's Enter key sends
+TYPED_5 = [b"5\r", b"10\r", b"10\r", b"20\r", b"30\r"]
+# What the program has written by the time it waits at each prompt (1..5)
+# and at the pause (6).
+WAITING = [waiting_at(read) for read in range(1, 6)] + [AT_PAUSE]
+COMPLETED = completed_stdout(RUN_5)
+
+
+def console_screen(raw):
+    """The bytes read from the terminal, without what Wine added: first the
+    CR of each CR LF (the terminal puts one before every LF and nowhere
+    else), then the cursor sequences, so that a CR of the program's in front
+    of a cursor sequence is never taken for the terminal's."""
+    text = raw.replace(b"\r\n", b"\n")
+    for sequence in CURSOR:
+        text = text.replace(sequence, b"")
+    return text
+
+
+def echo(line):
+    """How the console shows a typed line once a read has taken it."""
+    shown = b"".join(b"^" + bytes([c + 64]) if c < 0x20 else bytes([c]) for c in line.rstrip(ENTER))
+    return shown + CRLF
+
+
+class ConsoleSession(Session):
+    """stdout: "terminal" (the console, compared as its screen) or "pipe"
+    (the program's bytes alone, compared as they are)."""
+
+    def __init__(self, command, stdout="terminal"):
+        super().__init__(command, stdout=stdout)
+        self.on_screen = stdout == "terminal"
+        self.expected = b""  # the screen so far, echoes included
+        self.program = b""  # what the program (and its children) wrote so far
+
+    @staticmethod
+    def set_up_terminal(slave):
+        # Wine sets the rest of the modes itself; without ISIG a Ctrl-Z
+        # typed is the byte 0x1A whatever it does.
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~termios.ISIG
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+
+    @property
+    def output(self):
+        raw = self.raw
+        if not self.on_screen:
+            return raw
+        # While the program runs, a cursor sequence may have arrived in part.
+        if self.process.poll() is None:
+            for length in range(len(CURSOR[0]) - 1, 0, -1):
+                if any(raw.endswith(sequence[:length]) for sequence in CURSOR):
+                    raw = raw[:-length]
+                    break
+        return console_screen(raw)
+
+    def wrote(self, program_output):
+        """The program's output so far is program_output: what is new of it
+        comes after the echoes so far."""
+        if not program_output.startswith(self.program):
+            raise ValueError("program output that does not extend what came before")
+        self.expected += program_output[len(self.program):]
+        self.program = program_output
+
+    def waits_at(self, point):
+        """The program waits at prompt `point` (1..5) or the pause (6)."""
+        self.wrote(WAITING[point - 1])
+        self.waits()
+
+    def waits(self):
+        """The program waits for input, all that is expected so far shown."""
+        if not self.raw:
+            deadline = time.monotonic() + STARTUP_WAIT
+            while not self.raw and not self.eof and time.monotonic() < deadline:
+                self._read(deadline - time.monotonic())
+        self.wait_for(self.expected)
+
+    def type_line(self, line, still_waiting=False):
+        """Types one line; with still_waiting, the read that takes it must
+        go on reading (its echo and nothing more)."""
+        self.type(line)
+        self.expected += echo(line)
+        if still_waiting:
+            self.wait_for(self.expected)
+
+    def ends(self, program_output, stderr=b"", status=0):
+        self.wrote(program_output)
+        self.finish(self.expected, stderr, status)
+
+
+def session(command, steps, **where):
+    """Runs steps on a fresh console session; returns the raw bytes read."""
+    s = ConsoleSession(command, **where)
+    try:
+        steps(s)
+        return s.raw
+    finally:
+        s.close()
+
+
+def answer(s, typed=TYPED_5, first=1):
+    """Answers prompts first..5, each once it waits; ends waiting at the pause."""
+    for point in range(first, 6):
+        s.waits_at(point)
+        s.type_line(typed[point - 1])
+    s.waits_at(6)
+
+
+CASES = {}
+
+
+def console_case(name):
+    def register(function):
+        CASES[name] = function
+        return function
+
+    return register
+
+
+# Changes to a recorded session that the comparison must not let pass: each
+# is a fault in the program's own bytes.
+FAULTS_THE_SCREEN_KEEPS = [
+    ("a wrong digit", b"78.539820", b"78.539821"),
+    ("a record ended by LF alone", b"Credits:\x1b[?25h\r\r\n", b"Credits:\x1b[?25h\r\n"),
+    ("a CR written alone", b"Credits:\x1b[?25h\r\r\n", b"Credits:\r\x1b[?25h\r\r\n"),
+    ("another escape sequence", b"Base area=", b"\x1b[KBase area="),
+]
+
+
+@console_case("complete_run")
+def complete_run(command):
+    def steps(s):
+        answer(s)
+        s.type_line(ENTER)
+        s.ends(COMPLETED)
+
+    raw = session(command, steps)
+    for fault, recorded, changed in FAULTS_THE_SCREEN_KEEPS:
+        if recorded not in raw:
+            raise Failure(f"the session no longer holds {recorded!r}:\n{raw!r}")
+        if console_screen(raw.replace(recorded, changed, 1)) == console_screen(raw):
+            raise Failure(f"the comparison would not see {fault}")
+
+
+@console_case("typed_ahead")
+def typed_ahead(command):
+    # Every read takes one line of those waiting; each is echoed as it is
+    # taken, so the screen is that of a line typed at each prompt.
+    def steps(s):
+        s.waits_at(1)
+        s.type(b"".join(TYPED_5) + ENTER)
+        for point, line in enumerate(TYPED_5, start=2):
+            s.expected += echo(line)
+            s.wrote(WAITING[point - 1])
+        s.expected += echo(ENTER)
+        s.ends(COMPLETED)
+
+    session(command, steps)
+
+
+@console_case("empty_lines_skipped")
+def empty_lines_skipped(command):
+    def steps(s):
+        s.waits_at(1)
+        s.type_line(ENTER, still_waiting=True)
+        s.type_line(b" \t" + ENTER, still_waiting=True)
+        s.type_line(TYPED_5[0])
+        answer(s, first=2)
+        s.type_line(ENTER)
+        s.ends(COMPLETED)
+
+    session(command, steps)
+
+
+@console_case("line_length")
+def line_length(command):
+    # 130 characters and the CR LF fill the 132-byte record; one more
+    # overflows it, at any prompt.
+    def accepted(s):
+        answer(s, [b" " * 129 + b"5\r"] + TYPED_5[1:])
+        s.type_line(ENTER)
+        s.ends(COMPLETED)
+
+    session(command, accepted)
+    for read in (1, 5):
+        def overflowing(s):
+            answer_until(s, read)
+            s.type_line(b" " * 130 + b"5\r")
+            s.ends(WAITING[read - 1] + CRLF, F6407, 1)
+
+        session(command, overflowing)
+
+
+def answer_until(s, read):
+    """Answers the prompts before `read` and waits at that one."""
+    for point in range(1, read):
+        s.waits_at(point)
+        s.type_line(TYPED_5[point - 1])
+    s.waits_at(read)
+
+
+@console_case("ctrl_z")
+def ctrl_z(command):
+    # A line ending in Ctrl-Z is the end of input at a prompt, what comes
+    # before it included; at the pause it ends the run as an empty line does.
+    for line in (b"\x1a\r", b"5\x1a\r"):
+        def at_prompt(s):
+            answer_until(s, 1)
+            s.type_line(line)
+            s.ends(WAITING[0] + CRLF, end_of_file(), 1)
+
+        session(command, at_prompt)
+
+    def at_pause(s):
+        answer(s)
+        s.type_line(b"\x1a\r")
+        s.ends(COMPLETED)
+
+    session(command, at_pause)
+
+
+@console_case("output_redirected")
+def output_redirected(command):
+    # Standard output apart from the console: the read writes no line end,
+    # the next record brings it, as on any separate output unit.
+    def steps(s):
+        for point in range(1, 6):
+            s.wrote(WAITING[point - 1][: -len(CRLF)])
+            s.waits()
+            s.type(TYPED_5[point - 1])
+        s.waits_at(6)
+        s.type(ENTER)
+        s.ends(COMPLETED)
+
+    session(command, steps, stdout="pipe")
+
+
+# A typed line and what the command it becomes writes. The line goes whole
+# to the interpreter that COMSPEC names, run with /c on the same console,
+# and its status is not the program's. One read of 128 bytes takes a long
+# line, the last two counted as its line end: 126 characters are left.
+PAUSE_LINE_LOST_OR_CUT_WRONGLY = [
+    (b"echo ran& exit 5", b"ran"),
+    (b"echo " + b"a" * 145, b"a" * 121),
+]
+
+
+@console_case("pause_runs_command")
+def pause_runs_command(command):
+    for line, output in PAUSE_LINE_LOST_OR_CUT_WRONGLY:
+        def steps(s):
+            answer(s)
+            s.type_line(line + ENTER)
+            s.ends(AT_PAUSE + output + CRLF + CRLF)
+
+        session(command, steps)
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(argv) < 4 or argv[2] != "--" or argv[1] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    command = [os.path.abspath(arg) if os.sep in arg and os.path.exists(arg) else arg for arg in argv[3:]]
+    try:
+        CASES[argv[1]](command)
+    except Failure as failure:
+        print(f"{argv[1]}: {failure}")
+        return 1
+    print(f"{argv[1]}: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
