@@ -102,8 +102,9 @@ using FpTrapHandler = void (*)(FpTrapKind);
 // Unmasked floating-point exceptions reach handler, which does not return.
 void install_fp_trap_handler(FpTrapHandler handler);
 
-// The program's entry, called from main: sets up what this platform needs
-// before anything else runs, then calls start, which never returns.
+// The program's entry, called from main (on Windows from the program's own
+// entry symbol, with no arguments): sets up what this platform needs before
+// anything else runs, then calls start, which never returns.
 using ProcessStart = void (*)();
 [[noreturn]] void enter_process(int argc, char** argv, ProcessStart start);
 

@@ -5,8 +5,8 @@
 # folder such as build/release). Fails, saying why, when the package holds a
 # file too many or too few, or a wrong program or text: the Debian package's
 # program must be static and the package depend on nothing; the zip's
-# program may import only from DLLs that every Windows has (no compiler
-# run-time DLL beside it) and its texts have CR LF line ends.
+# program may import from KERNEL32.dll alone (no C run-time DLL, none beside
+# it) and its texts have CR LF line ends.
 set -eu
 kind=$1
 packages=$(realpath "$2")/packages
@@ -109,8 +109,8 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
         libraries=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]')
         for library in $libraries; do
             case $library in
-            KERNEL32.DLL | MSVCRT.DLL) ;;
-            *) problem "quorlap.exe imports from $library, which Windows does not have" ;;
+            KERNEL32.DLL) ;;
+            *) problem "quorlap.exe imports from $library, not KERNEL32.dll alone" ;;
             esac
         done
     fi

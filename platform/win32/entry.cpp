@@ -1,5 +1,5 @@
-// mingw's start-up code runs before main; everything after it is the
-// program's own.
+// The program has no C run-time start-up: this is the first of its code
+// after the entry symbol (startup/main.cpp), and nothing ran before it.
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {
