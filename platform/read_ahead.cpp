@@ -4,7 +4,7 @@ namespace quorlap::platform {
 namespace {
 
 // In zero-initialised data: a run that never reads ahead never touches it.
-StandardInputReadAhead state;
+constinit StandardInputReadAhead state;
 
 } // namespace
 

@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    char bytes_[block_size];
+    char bytes_[block_size] = {};
     std::size_t start_ = 0;
     std::size_t end_ = 0;
 };
