@@ -346,16 +346,17 @@ def ctrl_d_inside_a_line(command):
     run(command, steps, completed_stdout(RUN_5))
 
 
-def main(argv):
+def run_named_case(cases, usage, argv):
+    """argv: CASE -- COMMAND..., or --list; the exit status of the case."""
     if argv[1:] == ["--list"]:
-        print("\n".join(CASES))
+        print("\n".join(cases))
         return 0
-    if len(argv) < 4 or argv[2] != "--" or argv[1] not in CASES:
-        print(__doc__, file=sys.stderr)
+    if len(argv) < 4 or argv[2] != "--" or argv[1] not in cases:
+        print(usage, file=sys.stderr)
         return 2
     command = [os.path.abspath(arg) if os.sep in arg and os.path.exists(arg) else arg for arg in argv[3:]]
     try:
-        CASES[argv[1]](command)
+        cases[argv[1]](command)
     except Failure as failure:
         print(f"{argv[1]}: {failure}")
         return 1
@@ -364,4 +365,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_named_case(CASES, __doc__, sys.argv))

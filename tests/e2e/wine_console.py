@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cases import AT_PAUSE  # noqa: E402
 from dialogue import CRLF, completed_stdout, end_of_file  # noqa: E402
-from pty_tests import F6407, RUN_5, Failure, Session, waiting_at  # noqa: E402
+from pty_tests import F6407, RUN_5, Failure, Session, run_named_case, waiting_at  # noqa: E402
 
 STARTUP_WAIT = 600.0  # seconds: the first start in a fresh Wine prefix is slow
 ROWS, COLUMNS = 50, 200
@@ -290,22 +290,5 @@ def pause_runs_command(command):
         session(command, steps)
 
 
-def main(argv):
-    if argv[1:] == ["--list"]:
-        print("\n".join(CASES))
-        return 0
-    if len(argv) < 4 or argv[2] != "--" or argv[1] not in CASES:
-        print(__doc__, file=sys.stderr)
-        return 2
-    command = [os.path.abspath(arg) if os.sep in arg and os.path.exists(arg) else arg for arg in argv[3:]]
-    try:
-        CASES[argv[1]](command)
-    except Failure as failure:
-        print(f"{argv[1]}: {failure}")
-        return 1
-    print(f"{argv[1]}: as expected")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_named_case(CASES, __doc__, sys.argv))
