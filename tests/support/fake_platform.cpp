@@ -87,7 +87,10 @@ void run_command(const char* text, const char* const*) {
 }
 
 void set_fp_precision_53() {}
-void clear_fp_status() {}
+// The real flags: take_raised_fp_exception reads them.
+void clear_fp_status() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 std::uint16_t fp_control_word() {
     return fake::fake().control_word;
 }
