@@ -72,12 +72,14 @@ class Traps(unittest.TestCase):
             ("overflow", 6104, "overflow"),
             ("invalid", 6101, "invalid"),
             ("divide", 6103, "divide by zero"),
+            ("x87-overflow", 6104, "overflow"),
+            ("stack-fault", 6110, "stack overflow"),
         ]
-        if machine() == "x86":
-            # Arm has no x87 unit, and so no register stack to misuse.
-            cases += [("x87-overflow", 6104, "overflow"), ("stack-fault", 6110, "stack overflow")]
         for mode, number, name in cases:
             with self.subTest(mode):
+                if mode.startswith(("x87", "stack")) and machine() != "x86":
+                    self.skipTest("no x87 unit on %s: no x87 store, and no register-stack "
+                                  "fault (M6110)" % machine())
                 result = run(mode)
                 self.assertEqual(result.stderr, math_report(number, name))
                 self.assertEqual(result.returncode, 1)
@@ -105,9 +107,10 @@ class Traps(unittest.TestCase):
                          expected)
 
     def test_a_sigfpe_that_is_no_trap_keeps_the_default_action(self):
-        modes = ["sigfpe"] + (["integer-divide"] if machine() == "x86" else [])
-        for mode in modes:
+        for mode in ["sigfpe", "integer-divide"]:
             with self.subTest(mode):
+                if mode == "integer-divide" and machine() != "x86":
+                    self.skipTest("an integer division by zero does not fault on " + machine())
                 result = run(mode)
                 self.assertEqual(result.returncode, -signal.SIGFPE)
                 self.assertEqual(without_emulator_notes(result.stderr), b"")
