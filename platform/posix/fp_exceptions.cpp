@@ -35,8 +35,6 @@ bool is_x87_stack_fault(const void* context) {
            (user->uc_mcontext.fpregs->sw & x87_stack_fault) != 0;
 #else
     (void)user;
-    (void)x87_stack_fault;
-    (void)x87_error_trap;
     return false;
 #endif
 }
