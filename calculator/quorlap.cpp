@@ -4,6 +4,7 @@
 #include "calculator/quorlap_mod.h"
 #include "console/pause.h"
 #include "console/read_statement.h"
+#include "console/result_store.h"
 #include "console/write_statement.h"
 
 #include <string_view>
@@ -38,6 +39,15 @@ void show_result(std::string_view label, float value, std::string_view unit) {
     write_single(value);
     write_character(unit.data(), length_of(unit));
     write_end();
+}
+
+// Two stored results added. binary64 holds more than twice binary32's
+// precision, so rounding the binary64 sum once gives the binary32 sum; an
+// overflow is reported as for a formula.
+float total(float first, float second) {
+    float sum = 0;
+    store_result(static_cast<double>(first) + static_cast<double>(second), sum);
+    return sum;
 }
 
 void ask(float& variable) {
@@ -81,7 +91,7 @@ int quorlap() {
     cone_volume(radius, cone_height, pi, cone_vol);
     show_result("Volume of the cone=", cone_vol, " cm3");
     show(rule);
-    show_result("Total Volume=", cone_vol + cylinder_vol, " cm3");
+    show_result("Total Volume=", total(cone_vol, cylinder_vol), " cm3");
     show(rule);
     show("For cylinder which is made of steel:");
     show("Enter a new height (same radius) (cm)");
@@ -95,7 +105,7 @@ int quorlap() {
     cone_weight(radius, cone_height, pi, cone_wt, lead_density);
     show_result("Weight of the cone=", cone_wt, " kg");
     show(rule);
-    show_result("Total weight=", cylinder_wt + cone_wt, " kg");
+    show_result("Total weight=", total(cylinder_wt, cone_wt), " kg");
     pause(0, nullptr);
     return 0;
 }

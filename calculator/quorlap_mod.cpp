@@ -1,12 +1,13 @@
 #include "calculator/quorlap_mod.h"
 
 #include "calculator/constants.h"
+#include "console/result_store.h"
 
 namespace quorlap::calculator {
 namespace {
 
 // Every intermediate product stays in binary64; no formula can leave its
-// normal range, so only the final store can overflow (and then traps).
+// normal range, so only the final store can overflow (and then is reported).
 double wide(float value) {
     return static_cast<double>(value);
 }
@@ -16,14 +17,14 @@ double wide(float value) {
 void base_area(const float& radius, const float& pi, float& area) {
     double product = wide(radius) * wide(radius);
     product = product * wide(pi);
-    area = static_cast<float>(product);
+    console::store_result(product, area);
 }
 
 void cylinder_volume(const float& radius, const float& height, const float& pi, float& volume) {
     double product = wide(radius) * wide(radius);
     product = product * wide(pi);
     product = product * wide(height);
-    volume = static_cast<float>(product);
+    console::store_result(product, volume);
 }
 
 void cone_volume(const float& radius, const float& height, const float& pi, float& volume) {
@@ -31,7 +32,7 @@ void cone_volume(const float& radius, const float& height, const float& pi, floa
     product = product * wide(pi);
     product = product * wide(height);
     product = product * wide(one_third);
-    volume = static_cast<float>(product);
+    console::store_result(product, volume);
 }
 
 void cylinder_weight(const float& radius, const float& height, const float& pi, float& weight,
@@ -41,7 +42,7 @@ void cylinder_weight(const float& radius, const float& height, const float& pi, 
     product = product * wide(height);
     product = product * wide(density);
     product = product * wide(grams_to_kilograms);
-    weight = static_cast<float>(product);
+    console::store_result(product, weight);
 }
 
 void cone_weight(const float& radius, const float& height, const float& pi, float& weight,
@@ -52,7 +53,7 @@ void cone_weight(const float& radius, const float& height, const float& pi, floa
     product = product * wide(height);
     product = product * wide(one_third);
     product = product * wide(grams_to_kilograms);
-    weight = static_cast<float>(product);
+    console::store_result(product, weight);
 }
 
 } // namespace quorlap::calculator

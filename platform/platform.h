@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace quorlap::platform {
 
@@ -101,6 +102,16 @@ enum class FpTrapKind : std::uint8_t { invalid, divide_by_zero, overflow, stack_
 using FpTrapHandler = void (*)(FpTrapKind);
 // Unmasked floating-point exceptions reach handler, which does not return.
 void install_fp_trap_handler(FpTrapHandler handler);
+
+// False where the processor cannot deliver the exceptions that
+// set_fp_control_word unmasked (most 64-bit Arm cores): the program then
+// checks the results it stores instead of relying on traps.
+bool fp_traps_take_effect();
+
+// The first of invalid operation, division by zero and overflow whose flag
+// has been raised since the last call (in that order when several are),
+// with the three flags cleared; nullopt when none is raised.
+std::optional<FpTrapKind> take_raised_fp_exception();
 
 // The program's entry, called from main (on Windows from the program's own
 // entry symbol, with no arguments): sets up what this platform needs before

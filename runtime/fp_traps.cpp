@@ -38,6 +38,8 @@ constexpr bool indexed_by_kind() {
 }
 static_assert(indexed_by_kind());
 
+bool traps_armed = false;
+
 } // namespace
 
 void arm_fp_traps() {
@@ -45,6 +47,11 @@ void arm_fp_traps() {
     word = static_cast<std::uint16_t>((word & keep_controls) | masked_kinds);
     platform::set_fp_control_word(word);
     platform::install_fp_trap_handler(fp_trap_handler);
+    traps_armed = platform::fp_traps_take_effect();
+}
+
+bool fp_traps_armed() {
+    return traps_armed;
 }
 
 [[noreturn]] void fp_trap_handler(platform::FpTrapKind kind) {

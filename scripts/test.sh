@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs what the tests need, then builds and tests both targets:
+# Installs what the tests need, then builds and tests the three targets:
 # Linux with ASan and UBSan, Linux release (benchmarks run briefly), a
-# bounded fuzzing run, and the 32-bit Windows build under Wine; then the
-# Debian package and the Windows zip are made and their contents checked.
+# bounded fuzzing run, the 32-bit Windows build under Wine and the 64-bit
+# Arm Linux build under qemu; then the Debian package and the Windows zip
+# are made and their contents checked.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,8 @@ for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev cl
     clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip; do
     want "$package"
 done
+# The 64-bit Arm cross compiler, and qemu to run what it builds.
+for package in g++-aarch64-linux-gnu qemu-user-static; do want "$package"; done
 if [ -n "$needed" ]; then
     if ! dpkg --print-foreign-architectures | grep -q i386; then as_root dpkg --add-architecture i386; fi
     as_root apt-get update -q
@@ -40,6 +43,10 @@ ctest --test-dir build/fuzz -R '^fuzz\.' --output-on-failure
 cmake --preset win32
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
+
+cmake --preset arm64
+cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64 -j "$jobs"
 
 cpack --preset release
 ./scripts/check-packages.sh deb build/release

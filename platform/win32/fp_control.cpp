@@ -1,5 +1,8 @@
+#include "platform/fp_flags.h"
 #include "platform/win32/win32.h"
 #include "platform/x87.h"
+
+#include <optional>
 
 namespace quorlap::platform {
 namespace {
@@ -34,6 +37,15 @@ void set_fp_control_word(std::uint16_t word) {
 // The program's arithmetic runs on the x87 alone here.
 std::uint32_t sse_control_status() {
     return 0;
+}
+
+// Every x86 processor delivers the unmasked x87 exceptions.
+bool fp_traps_take_effect() {
+    return true;
+}
+
+std::optional<FpTrapKind> take_raised_fp_exception() {
+    return take_raised_flag();
 }
 
 } // namespace quorlap::platform

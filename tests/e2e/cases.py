@@ -175,8 +175,14 @@ group("overflow_total_volume", [
     Run("1E19", answers("1E19", "1", "1", "1", "1", ""),
         ended_stdout(shown(("1E19", "1", "1", "1", "1"), {}), traps_at_result=4), overflow(), 1),
 ])
+case("overflow_cylinder_volume", answers("1E19", "2", "1", "1", "1", ""),
+     ended_stdout(shown(("1E19", "2", "1", "1", "1"), {}), traps_at_result=2), overflow(), 1)
+case("overflow_cone_volume", answers("1E19", "1", "4", "1", "1", ""),
+     ended_stdout(shown(("1E19", "1", "4", "1", "1"), {}), traps_at_result=3), overflow(), 1)
 case("overflow_cylinder_weight", answers("1E19", "0.5", "0.5", "1000", "100", ""),
      ended_stdout(shown(("1E19", "0.5", "0.5", "1000", "100"), {}), traps_at_result=5), overflow(), 1)
+case("overflow_cone_weight", answers("1E19", "0.5", "0.5", "1", "1000", ""),
+     ended_stdout(shown(("1E19", "0.5", "0.5", "1", "1000"), {}), traps_at_result=6), overflow(), 1)
 case("overflow_total_weight", answers("1E19", "0.5", "0.5", "100", "100", ""),
      ended_stdout(shown(("1E19", "0.5", "0.5", "100", "100"), {}), traps_at_result=7), overflow(), 1)
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +213,25 @@ TEST(DecimalDigits, InfinityAndNaNGiveMarkersNotDigits) {
         EXPECT_EQ(d.exponent, 1) << c.text;
         EXPECT_EQ(d.sign, c.sign) << c.text;
         EXPECT_EQ(digits_of(d), c.text);
+    }
+}
+
+// Where the processor has no traps, results are checked through the raised
+// flags when they are stored: a flag that formatting raised would be reported
+// at the next result. So formatting must raise none of the three, for any
+// pattern (NaNs and infinities included).
+TEST(FormatSingle, RaisesNoTrappingFlag) {
+    std::vector<std::uint32_t> patterns = {0x00000001u, 0x007FFFFFu, 0x00800000u, 0x7F7FFFFFu,
+                                           0x7F800000u, 0x7F800001u, 0x7FC00000u, 0xFFFFFFFFu};
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 0x10001u) {
+        patterns.push_back(static_cast<std::uint32_t>(bits));
+    }
+    for (std::uint32_t bits : patterns) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        char text[format_single_max];
+        format_single(std::bit_cast<float>(bits), text);
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+            << std::hex << bits;
     }
 }
 

@@ -2,22 +2,29 @@
 // under the floating-point state that the calculator gets and does the one
 // thing its argument names.
 //
-//   words         prints the x87 control word and MXCSR as the program sees them
+//   machine       prints "x86" or "arm64"
+//   words         prints the x87 control word and MXCSR as the program sees them,
+//                 and whether the traps were armed (1) or results are checked (0)
 //   overflow      a formula result too large for binary32, then its write statement
-//   invalid       0/0 in binary64
-//   divide        1/0 in binary64
+//   invalid       0/0 in binary64, stored as a formula result
+//   divide        1/0 in binary64, stored as a formula result
+//   masked        underflow, denormal operands and inexact results (on SSE and x87)
+//   sigfpe        a SIGFPE that the program sends itself, which is no trap
+// and on x86 alone:
 //   x87-overflow  an x87 store of a value too large for binary32
 //   stack-fault   nine pushes onto the x87 register stack
-//   masked        underflow, denormal operands and inexact results, on SSE and x87
 //   integer-divide  an integer division by zero, which is no floating-point trap
 #include "calculator/constants.h"
 #include "calculator/quorlap.h"
 #include "calculator/quorlap_mod.h"
+#include "console/result_store.h"
 #include "console/write_statement.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
+#include "runtime/fp_traps.h"
 
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -63,6 +70,15 @@ void overflow() {
     show_value("Base area=", area);
 }
 
+// The division traps where traps are armed; elsewhere the store reports
+// what the division raised.
+void divide(std::string_view label, double dividend) {
+    float quotient = 0;
+    console::store_result(dividend / zero, quotient);
+    show_value(label, quotient);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
 void x87_overflow() {
     long double big = 1.0e4000L;
     float narrowed = 0;
@@ -81,21 +97,6 @@ void stack_fault() {
     show("no trap");
 }
 
-// Prints the bit patterns of the default results.
-void masked() {
-    float square = tiny * tiny;                             // underflows to zero
-    double denormal = static_cast<double>(tiny) * 1.0e-290; // a subnormal binary64
-    double halved = denormal * 0.5;                         // from a denormal operand
-    float third = static_cast<float>(one / 3.0);            // inexact
-    long double wide_tiny = 1.0e-50L;
-    float x87_narrowed = 1;
-    __asm__ volatile("fldt %1\n\tfstps %0\n\tfwait" : "=m"(x87_narrowed) : "m"(wide_tiny));
-    print_hex("square ", std::bit_cast<std::uint32_t>(square), 8);
-    print_hex("halved ", std::bit_cast<std::uint64_t>(halved), 16);
-    print_hex("third ", std::bit_cast<std::uint32_t>(third), 8);
-    print_hex("x87 ", std::bit_cast<std::uint32_t>(x87_narrowed), 8);
-}
-
 void integer_divide() {
     int quotient = 7;
     int divisor = 0;
@@ -103,28 +104,61 @@ void integer_divide() {
     show("no trap");
 }
 
+constexpr const char* machine = "x86";
+#else
+constexpr const char* machine = "arm64";
+#endif
+
+// Prints the bit patterns of the default results; each is stored as a
+// formula result, so a checked store that reported them would show here.
+void masked() {
+    float square = 0; // underflows to zero
+    console::store_result(static_cast<double>(tiny) * static_cast<double>(tiny), square);
+    double denormal = static_cast<double>(tiny) * 1.0e-290; // a subnormal binary64
+    double halved = denormal * 0.5;                         // from a denormal operand
+    float third = 0;                                        // inexact
+    console::store_result(one / 3.0, third);
+    print_hex("square ", std::bit_cast<std::uint32_t>(square), 8);
+    print_hex("halved ", std::bit_cast<std::uint64_t>(halved), 16);
+    print_hex("third ", std::bit_cast<std::uint32_t>(third), 8);
+#if defined(__x86_64__) || defined(__i386__)
+    long double wide_tiny = 1.0e-50L;
+    float x87_narrowed = 1;
+    __asm__ volatile("fldt %1\n\tfstps %0\n\tfwait" : "=m"(x87_narrowed) : "m"(wide_tiny));
+    print_hex("x87 ", std::bit_cast<std::uint32_t>(x87_narrowed), 8);
+#endif
+}
+
 } // namespace
 
 int quorlap() {
     const char* mode = runtime::argument_count() > 1 ? runtime::argument_list()[1] : "";
     std::string_view what = mode;
-    if (what == "words") {
+    if (what == "machine") {
+        show(machine);
+    } else if (what == "words") {
         print_hex("x87 ", platform::fp_control_word(), 4);
         print_hex("mxcsr ", platform::sse_control_status(), 8);
+        print_hex("traps ", runtime::fp_traps_armed() ? 1 : 0, 1);
     } else if (what == "overflow") {
         overflow();
     } else if (what == "invalid") {
-        show_value("invalid=", static_cast<float>(zero / zero));
+        divide("invalid=", zero);
     } else if (what == "divide") {
-        show_value("divide=", static_cast<float>(one / zero));
+        divide("divide=", one);
+    } else if (what == "masked") {
+        masked();
+    } else if (what == "sigfpe") {
+        std::raise(SIGFPE);
+        show("no trap");
+#if defined(__x86_64__) || defined(__i386__)
     } else if (what == "x87-overflow") {
         x87_overflow();
     } else if (what == "stack-fault") {
         stack_fault();
-    } else if (what == "masked") {
-        masked();
     } else if (what == "integer-divide") {
         integer_divide();
+#endif
     } else {
         return 2;
     }

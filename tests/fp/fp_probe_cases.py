@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Floating-point traps under the program's own start-up, through fp_probe.
 
-Usage: fp_probe_cases.py PATH-TO-FP_PROBE [unittest options]
+Usage: fp_probe_cases.py [unittest options] -- COMMAND...
+(COMMAND runs fp_probe, through an emulator where there is one)
 """
 
 import signal
@@ -15,8 +16,18 @@ TIMEOUT = 20
 
 
 def run(mode):
-    return subprocess.run([PROBE, mode], stdin=subprocess.DEVNULL, capture_output=True,
+    return subprocess.run([*PROBE, mode], stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=TIMEOUT)
+
+
+def without_emulator_notes(stderr):
+    """An emulator says on standard error that its program died of a signal."""
+    return b"".join(line for line in stderr.splitlines(keepends=True)
+                    if not line.startswith(b"qemu: "))
+
+
+def machine():
+    return run("machine").stdout.strip().decode()
 
 
 def math_report(number, name):
@@ -24,13 +35,21 @@ def math_report(number, name):
             % (number, name.encode()))
 
 
+def words():
+    result = run("words")
+    assert result.returncode == 0, result.stderr
+    return {name: int(value, 16)
+            for name, value in (line.split() for line in result.stdout.decode().splitlines())}
+
+
 class ControlWords(unittest.TestCase):
     def test_the_program_runs_under_0x02F2_with_matching_sse_masks(self):
-        result = run("words")
-        self.assertEqual(result.returncode, 0, result.stderr)
-        words = dict(line.split() for line in result.stdout.decode().splitlines())
-        x87 = int(words["x87"], 16)
-        mxcsr = int(words["mxcsr"], 16)
+        if machine() != "x86":
+            self.skipTest("the x87 control word and MXCSR are x86's")
+        shown = words()
+        x87 = shown["x87"]
+        mxcsr = shown["mxcsr"]
+        self.assertEqual(shown["traps"], 1)
         # Bit 7 reads back as 0 and bit 6 as 1 whatever was loaded: compare the
         # six masks and the precision and rounding control.
         self.assertEqual(x87 & 0x0F3F, 0x02F2 & 0x0F3F, hex(x87))
@@ -38,18 +57,29 @@ class ControlWords(unittest.TestCase):
         # to nearest; no flush to zero, no denormals-are-zero.
         self.assertEqual(mxcsr & 0xFFC0, 0x1900, hex(mxcsr))
 
+    def test_results_are_checked_exactly_where_the_traps_did_not_take(self):
+        # Read back from the processor: either the three kinds are unmasked
+        # and trap, or all stay masked and stored results are checked. Both
+        # with 53-bit precision and rounding to nearest.
+        shown = words()
+        expected_masks = 0x32 if shown["traps"] else 0x3F
+        self.assertEqual(shown["x87"] & 0x0F3F, 0x0200 | expected_masks, hex(shown["x87"]))
+
 
 class Traps(unittest.TestCase):
     def test_each_trap_gives_its_math_report_and_status_1(self):
         cases = [
             ("overflow", 6104, "overflow"),
-            ("x87-overflow", 6104, "overflow"),
             ("invalid", 6101, "invalid"),
             ("divide", 6103, "divide by zero"),
+            ("x87-overflow", 6104, "overflow"),
             ("stack-fault", 6110, "stack overflow"),
         ]
         for mode, number, name in cases:
             with self.subTest(mode):
+                if mode.startswith(("x87", "stack")) and machine() != "x86":
+                    self.skipTest("no x87 unit on %s: no x87 store, and no register-stack "
+                                  "fault (M6110)" % machine())
                 result = run(mode)
                 self.assertEqual(result.stderr, math_report(number, name))
                 self.assertEqual(result.returncode, 1)
@@ -70,17 +100,24 @@ class Traps(unittest.TestCase):
             "square": "00000000",
             "halved": "%016X" % struct.unpack("<Q", struct.pack("<d", halved))[0],
             "third": "3EAAAAAB",
-            "x87": "00000000",
         }
+        if machine() == "x86":
+            expected["x87"] = "00000000"
         self.assertEqual(dict(line.split() for line in result.stdout.decode().splitlines()),
                          expected)
 
-    def test_an_integer_division_fault_keeps_the_default_action(self):
-        result = run("integer-divide")
-        self.assertEqual(result.returncode, -signal.SIGFPE)
-        self.assertEqual(result.stderr, b"")
+    def test_a_sigfpe_that_is_no_trap_keeps_the_default_action(self):
+        for mode in ["sigfpe", "integer-divide"]:
+            with self.subTest(mode):
+                if mode == "integer-divide" and machine() != "x86":
+                    self.skipTest("an integer division by zero does not fault on " + machine())
+                result = run(mode)
+                self.assertEqual(result.returncode, -signal.SIGFPE)
+                self.assertEqual(without_emulator_notes(result.stderr), b"")
 
 
 if __name__ == "__main__":
-    PROBE = sys.argv.pop(1)
+    split = sys.argv.index("--")
+    PROBE = sys.argv[split + 1:]
+    del sys.argv[split:]
     unittest.main()

@@ -3,7 +3,8 @@
 run with the MATH report before they are shown, underflow stays silent, and
 the reading of typed numbers never traps although the traps are armed.
 
-Usage: fp_program_cases.py PATH-TO-QUORLAP [unittest options]
+Usage: fp_program_cases.py [unittest options] -- COMMAND...
+(COMMAND runs the program, through an emulator where there is one)
 """
 
 import os
@@ -15,7 +16,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import dialogue  # noqa: E402
 
-BINARY = None
+COMMAND = None
 TIMEOUT = 20
 CRLF = dialogue.CRLF
 
@@ -35,7 +36,7 @@ def run(*answers):
     """Standard input and output redirected: the answers one per line, then
     the empty line the pause waits for."""
     stdin = b"".join(answer.encode() + b"\n" for answer in answers) + b"\n"
-    return subprocess.run([BINARY], input=stdin, capture_output=True, timeout=TIMEOUT)
+    return subprocess.run(COMMAND, input=stdin, capture_output=True, timeout=TIMEOUT)
 
 
 def lines(result):
@@ -115,5 +116,7 @@ class TypedValuesOutOfRange(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    split = sys.argv.index("--")
+    COMMAND = sys.argv[split + 1:]
+    del sys.argv[split:]
     unittest.main()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The pause at the end of a run, checked against the built program.
 
-Usage: pause_e2e.py PATH-TO-QUORLAP [unittest options]
+Usage: pause_e2e.py [unittest options] -- COMMAND...
+(COMMAND runs the program, through an emulator where there is one)
 """
 
 import os
@@ -19,7 +20,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import dialogue  # noqa: E402
 
-BINARY = None
+COMMAND = None
 ANSWERS = b"5\n10\n10\n10\n10\n"
 PROMPT = dialogue.PAUSE_PROMPT.encode() + dialogue.CRLF
 TIMEOUT = 20
@@ -56,9 +57,9 @@ def run_redirected(stdin_bytes, env=None, cwd=None, through_file=False):
         with tempfile.TemporaryFile() as stdin:
             stdin.write(stdin_bytes)
             stdin.seek(0)
-            return subprocess.run([BINARY], stdin=stdin, capture_output=True,
+            return subprocess.run(COMMAND, stdin=stdin, capture_output=True,
                                   env=env or environment(), cwd=cwd, timeout=TIMEOUT)
-    return subprocess.run([BINARY], input=stdin_bytes, capture_output=True,
+    return subprocess.run(COMMAND, input=stdin_bytes, capture_output=True,
                           env=env or environment(), cwd=cwd, timeout=TIMEOUT)
 
 
@@ -66,7 +67,7 @@ def run_on_terminal(pause_line, env=None):
     """Runs on a pseudo-terminal: the five answers, then pause_line once the
     prompt shows. Returns (exit status, everything the terminal showed)."""
     master, slave = pty.openpty()
-    process = subprocess.Popen([BINARY], stdin=slave, stdout=slave, stderr=slave,
+    process = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave,
                                env=env or environment(), start_new_session=True)
     os.close(slave)
     shown = b""
@@ -154,6 +155,12 @@ class Redirected(unittest.TestCase):
             # never a program of that name in the current directory.
             for shell in (None, "", "no-such-interpreter"):
                 with self.subTest(shell=shell):
+                    if shell and len(COMMAND) > 1:
+                        # Through qemu's user-mode emulation the program's
+                        # posix_spawn runs its child as a plain fork, so a
+                        # failed exec of SHELL never comes back as an error and
+                        # the fallback is not tried.
+                        self.skipTest("an emulated posix_spawn reports no exec failure")
                     if os.path.exists(marker):
                         os.remove(marker)
                     env = environment(PATH=".:" + os.environ.get("PATH", "/usr/bin:/bin"))
@@ -203,7 +210,10 @@ class KeyboardSignals(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if "--" not in sys.argv[1:-1]:
         sys.exit(__doc__)
-    BINARY = os.path.abspath(sys.argv.pop(1))
+    split = sys.argv.index("--")
+    # Absolute paths: some cases run the program from another directory.
+    COMMAND = [os.path.abspath(arg) if os.sep in arg else arg for arg in sys.argv[split + 1:]]
+    del sys.argv[split:]
     unittest.main()

@@ -3,7 +3,8 @@
 built program: one console unit or two, terminals, files, pipes, a closed
 output, a reader that has gone, an input that cannot be read, an interrupt.
 
-Usage: standard_handles.py PATH-TO-QUORLAP [unittest options]
+Usage: standard_handles.py [unittest options] -- COMMAND...
+(COMMAND runs the program, through an emulator where there is one)
 """
 
 import os
@@ -21,7 +22,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import dialogue  # noqa: E402
 
-BINARY = None
+COMMAND = None
 TIMEOUT = 20
 CRLF = dialogue.CRLF
 
@@ -82,7 +83,7 @@ class Output:
 
 
 def run_redirected(stdin, **options):
-    return subprocess.run([BINARY], stdin=stdin, capture_output=True, timeout=TIMEOUT, **options)
+    return subprocess.run(COMMAND, stdin=stdin, capture_output=True, timeout=TIMEOUT, **options)
 
 
 def answers_file(directory):
@@ -111,7 +112,7 @@ class Units(unittest.TestCase):
     def start(self, stdin, stdout):
         # An interrupt must reach the program with its default action even
         # when the test runs with interrupts ignored.
-        process = subprocess.Popen([BINARY], stdin=stdin, stdout=stdout,
+        process = subprocess.Popen(COMMAND, stdin=stdin, stdout=stdout,
                                    stderr=subprocess.PIPE,
                                    preexec_fn=lambda: signal.signal(signal.SIGINT,
                                                                     signal.SIG_DFL))
@@ -178,7 +179,7 @@ class EndsOfARun(unittest.TestCase):
         master, slave = open_terminal()
         self.addCleanup(os.close, master)
         with open(os.devnull, "rb") as stdin:
-            process = subprocess.Popen([BINARY], stdin=stdin, stdout=slave,
+            process = subprocess.Popen(COMMAND, stdin=stdin, stdout=slave,
                                        stderr=subprocess.PIPE)
         os.close(slave)
         shown = Output(master=master).drain(process)
@@ -194,7 +195,7 @@ class EndsOfARun(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
 
     def test_a_closed_standard_output_still_lets_the_run_complete(self):
-        result = subprocess.run(["/bin/sh", "-c", 'exec "$0" >&-', BINARY],
+        result = subprocess.run(["/bin/sh", "-c", 'exec "$@" >&-', "sh", *COMMAND],
                                 input=b"".join(ANSWERS), stderr=subprocess.PIPE,
                                 timeout=TIMEOUT)
         self.assertEqual(result.stderr, b"")
@@ -206,7 +207,7 @@ class EndsOfARun(unittest.TestCase):
         reader, writer = os.pipe()
         os.close(reader)
         try:
-            result = subprocess.run([BINARY], input=b"".join(ANSWERS), stdout=writer,
+            result = subprocess.run(COMMAND, input=b"".join(ANSWERS), stdout=writer,
                                     stderr=subprocess.PIPE, timeout=TIMEOUT)
         finally:
             os.close(writer)
@@ -287,5 +288,7 @@ class RefusedWrites(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    split = sys.argv.index("--")
+    COMMAND = sys.argv[split + 1:]
+    del sys.argv[split:]
     unittest.main()

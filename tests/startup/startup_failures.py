@@ -4,7 +4,8 @@ its Nth request (quorlap_failing_heap). N runs from 1 until the run reaches
 the dialogue; each refusal must end the run the way its start-up step says,
 and the steps must come in their order.
 
-Usage: startup_failures.py PATH-TO-QUORLAP_FAILING_HEAP [unittest options]
+Usage: startup_failures.py [unittest options] -- COMMAND...
+(COMMAND runs quorlap_failing_heap, through an emulator where there is one)
 """
 
 import os
@@ -12,7 +13,7 @@ import subprocess
 import sys
 import unittest
 
-BINARY = None
+COMMAND = None
 TIMEOUT = 20
 MOST_REQUESTS = 200
 
@@ -65,7 +66,7 @@ class StartupFailures(unittest.TestCase):
     def test_each_refused_request_ends_the_run_as_its_step_says(self):
         outcomes = []
         for failing in range(1, MOST_REQUESTS):
-            result = subprocess.run([BINARY, "first", "second arg"], stdin=subprocess.DEVNULL,
+            result = subprocess.run([*COMMAND, "first", "second arg"], stdin=subprocess.DEVNULL,
                                     capture_output=True, env=environment(failing),
                                     timeout=TIMEOUT)
             outcomes.append(outcome(result))
@@ -85,5 +86,7 @@ class StartupFailures(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    split = sys.argv.index("--")
+    COMMAND = sys.argv[split + 1:]
+    del sys.argv[split:]
     unittest.main()

@@ -1,5 +1,7 @@
 #include "tests/support/fake_platform.h"
 
+#include "platform/fp_flags.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -99,7 +101,10 @@ void run_command(const char* text, const char* const*) {
 }
 
 void set_fp_precision_53() {}
-void clear_fp_status() {}
+// The real flags: take_raised_fp_exception reads them.
+void clear_fp_status() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 std::uint16_t fp_control_word() {
     return fake::fake().control_word;
 }
@@ -110,6 +115,14 @@ std::uint32_t sse_control_status() {
     return 0;
 }
 void install_fp_trap_handler(FpTrapHandler) {}
+bool fp_traps_take_effect() {
+    return fake::fake().fp_traps_take_effect;
+}
+// The arithmetic runs on the real processor, never armed here: its flags
+// are what a processor without traps would show.
+std::optional<FpTrapKind> take_raised_fp_exception() {
+    return take_raised_flag();
+}
 
 [[noreturn]] void exit_process(int status) {
     throw fake::ProcessExit{status};

@@ -36,6 +36,8 @@ struct FakePlatform {
 
     std::vector<std::string> commands; // texts given to run_command
     std::uint16_t control_word = 0x037F;
+    // false: a processor without traps, so results are checked as stored
+    bool fp_traps_take_effect = true;
 };
 
 FakePlatform& fake();
