@@ -185,7 +185,7 @@ class KeyboardSignals(unittest.TestCase):
             with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as directory:
                 started = os.path.join(directory, "started")
                 line = b"touch '" + started.encode() + b"'; sleep 30\n"
-                process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                            stderr=subprocess.PIPE, env=environment(), cwd=directory,
                                            start_new_session=True, preexec_fn=defaults)
                 try:

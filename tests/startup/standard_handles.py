@@ -229,7 +229,7 @@ class EndsOfARun(unittest.TestCase):
             except BlockingIOError:
                 pass
             with answers_file(directory) as stdin:
-                process = subprocess.Popen([BINARY], stdin=stdin, stdout=writer,
+                process = subprocess.Popen(COMMAND, stdin=stdin, stdout=writer,
                                            stderr=subprocess.PIPE)
             os.close(writer)
             time.sleep(0.5)
@@ -279,7 +279,7 @@ class RefusedWrites(unittest.TestCase):
             for label, stdout, before, written, stderr in cases:
                 with self.subTest(label):
                     with answers_file(directory) as stdin, stdout() as out:
-                        result = subprocess.run([BINARY], stdin=stdin, stdout=out, stderr=subprocess.PIPE,
+                        result = subprocess.run(COMMAND, stdin=stdin, stdout=out, stderr=subprocess.PIPE,
                                                 preexec_fn=before, timeout=TIMEOUT)
                     with open(path, "rb") as f:
                         self.assertEqual(f.read(), written)
