@@ -299,13 +299,13 @@ def then_reading_the_console(command):
     return runner + ["cmd", "/c", f"{windows_program} & set /p rest=& set rest"]
 
 
-# A line longer than the read that takes it, and how the program ends on
-# it. What the program does not take of the line must not reach the next
+# Where a line longer than the read that takes it is typed (prompt 1..5, or
+# the pause, 6), and how the program ends on it. What the program does not take of the line must not reach the next
 # reader of the console, which would take it as typed there (at a prompt of
 # the interpreter's own, as a command to run).
 LINE_REST_LEFT_FOR_THE_NEXT_READER = [
-    (1, b" " * 132 + b"echo LEFTOVER\r", WAITING[0] + CRLF, F6407, 1),
-    (6, b"echo " + b"a" * 145 + b"\r", AT_PAUSE + b"a" * 121 + CRLF + CRLF, b"", 0),
+    (1, b" " * 132 + b"echo LEFTOVER" + ENTER, WAITING[0] + CRLF, F6407, 1),
+    (6, b"echo " + b"a" * 145 + ENTER, AT_PAUSE + b"a" * 121 + CRLF + CRLF, b"", 0),
 ]
 
 
