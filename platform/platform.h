@@ -50,8 +50,11 @@ struct ReadResult {
     ReadOutcome outcome;
 };
 
-// One untranslated read of at most capacity bytes. A line read from a
-// terminal arrives ending in CR LF.
+// One untranslated read of at most capacity bytes. A line typed at a
+// terminal or console arrives ending in CR LF; it is read whole and handed
+// out over as many reads as it takes, and what of it is not handed out
+// reaches no other reader (a command run, or whatever reads after the
+// program).
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity);
 
 // Standard input from a regular file is read in large blocks; each read

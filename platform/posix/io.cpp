@@ -1,8 +1,8 @@
 #include "platform/posix/handle_table.h"
 #include "platform/posix/read_ahead.h"
+#include "platform/typed_line.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -43,50 +43,17 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
 // Ctrl-D inside a line hands over the text typed so far without an LF; the
 // line then goes on until Enter or a Ctrl-D on its own and gets its CR LF
 // like any other, since readers take the last two bytes for the line end.
-// What is typed beyond the buffer is read and dropped, so that it never
-// reaches whatever reads the terminal after this program.
-constexpr std::size_t terminal_line_text = 4096;
+TypedLine terminal_line;
 
-struct TerminalLine {
-    char bytes[terminal_line_text + 2];
-    std::size_t length = 0;
-    std::size_t taken = 0;
-};
-
-TerminalLine terminal_line;
-
-bool read_terminal_line(int fd, ReadOutcome& outcome) {
-    std::size_t length = 0;
-    for (;;) {
-        char dropped[256];
-        bool keep = length < terminal_line_text;
-        char* into = keep ? terminal_line.bytes + length : dropped;
-        std::size_t room = keep ? terminal_line_text - length : sizeof dropped;
-        ssize_t got = read_waiting(fd, into, room);
-        if (got < 0) {
-            outcome = ReadOutcome::failure;
-            return false;
-        }
-        if (got == 0) {
-            if (length == 0) {
-                outcome = ReadOutcome::end_of_input;
-                return false;
-            }
-            break;
-        }
-        auto count = static_cast<std::size_t>(got);
-        bool ended = into[count - 1] == '\n';
-        if (keep) length += count;
-        if (ended) {
-            if (keep) --length;
-            break;
-        }
-    }
-    terminal_line.bytes[length++] = '\r';
-    terminal_line.bytes[length++] = '\n';
-    terminal_line.length = length;
-    terminal_line.taken = 0;
-    return true;
+ReadOutcome read_terminal_line(int fd) {
+    ReadOutcome outcome =
+        terminal_line.read(TypedLine::text_size, [fd](void* into, std::size_t room) {
+            ssize_t got = read_waiting(fd, into, room);
+            if (got < 0) return ReadResult{0, ReadOutcome::failure};
+            return ReadResult{static_cast<std::size_t>(got), ReadOutcome::data};
+        });
+    if (outcome == ReadOutcome::data) terminal_line.end_in_cr_lf();
+    return outcome;
 }
 
 // The file may not grow: the disk is full, the file has reached its size
@@ -132,15 +99,11 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     if (capacity == 0) return {0, ReadOutcome::data};
     if (is_terminal(handle)) {
-        if (terminal_line.taken == terminal_line.length) {
-            ReadOutcome outcome{};
-            if (!read_terminal_line(handle, outcome)) return {0, outcome};
+        if (terminal_line.used_up()) {
+            ReadOutcome outcome = read_terminal_line(handle);
+            if (outcome != ReadOutcome::data) return {0, outcome};
         }
-        std::size_t count = terminal_line.length - terminal_line.taken;
-        if (count > capacity) count = capacity;
-        std::memcpy(buffer, terminal_line.bytes + terminal_line.taken, count);
-        terminal_line.taken += count;
-        return {count, ReadOutcome::data};
+        return terminal_line.hand_out(buffer, capacity);
     }
     ReadResult ahead{};
     if (posix::read_ahead(handle, buffer, capacity, ahead)) return ahead;

@@ -1,3 +1,4 @@
+#include "platform/typed_line.h"
 #include "platform/win32/read_ahead.h"
 #include "platform/win32/win32.h"
 
@@ -15,6 +16,35 @@ DWORD piece(std::size_t count) {
 bool pipe_gone(DWORD error) {
     return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
            error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+ReadResult read_once(HANDLE native, void* buffer, std::size_t capacity) {
+    DWORD got = 0;
+    if (!ReadFile(native, buffer, piece(capacity), &got, nullptr)) {
+        return {0, pipe_gone(GetLastError()) ? ReadOutcome::end_of_input : ReadOutcome::failure};
+    }
+    if (got == 0) return {0, ReadOutcome::end_of_input};
+    return {got, ReadOutcome::data};
+}
+
+// A console in line mode gives one typed line, ending in CR LF, per read;
+// what a read has no room for waits in the console for the next read, or
+// for whatever reads the console after this program. So the line is read
+// whole (the rest of one longer than the buffer read and dropped) and
+// handed out in pieces of the size each read asks for, as the console would
+// have given them. A console out of line mode is read as asked.
+TypedLine console_line;
+
+bool reads_console_lines(HANDLE native) {
+    DWORD mode = 0;
+    return handle_kind(standard_input) == HandleKind::character_device &&
+           GetConsoleMode(native, &mode) && (mode & ENABLE_LINE_INPUT) != 0;
+}
+
+ReadOutcome read_console_line(HANDLE native) {
+    return console_line.read(TypedLine::size, [native](void* into, std::size_t room) {
+        return read_once(native, into, room);
+    });
 }
 
 } // namespace
@@ -51,14 +81,16 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     if (capacity == 0) return {0, ReadOutcome::data};
     HANDLE native = win32::native_handle(handle);
     if (native == nullptr) return {0, ReadOutcome::failure};
+    if (handle == standard_input) {
+        if (console_line.used_up() && reads_console_lines(native)) {
+            ReadOutcome outcome = read_console_line(native);
+            if (outcome != ReadOutcome::data) return {0, outcome};
+        }
+        if (!console_line.used_up()) return console_line.hand_out(buffer, capacity);
+    }
     ReadResult ahead{};
     if (win32::read_ahead(handle, buffer, capacity, ahead)) return ahead;
-    DWORD got = 0;
-    if (!ReadFile(native, buffer, piece(capacity), &got, nullptr)) {
-        return {0, pipe_gone(GetLastError()) ? ReadOutcome::end_of_input : ReadOutcome::failure};
-    }
-    if (got == 0) return {0, ReadOutcome::end_of_input};
-    return {got, ReadOutcome::data};
+    return read_once(native, buffer, capacity);
 }
 
 } // namespace quorlap::platform

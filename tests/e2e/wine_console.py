@@ -290,5 +290,39 @@ def pause_runs_command(command):
         session(command, steps)
 
 
+def then_reading_the_console(command):
+    """The program run by the command interpreter on the same console, then
+    a command that reads a line from it and shows it. The interpreter ends
+    with the program's status, which the two commands leave as it is."""
+    *runner, program = command
+    windows_program = "Z:" + program.replace("/", "\\")
+    return runner + ["cmd", "/c", f"{windows_program} & set /p rest=& set rest"]
+
+
+# Where a line longer than the read that takes it is typed (prompt 1..5, or
+# the pause, 6), and how the program ends on it. What the program does not
+# take of the line must not reach the next reader of the console, which
+# would take it as typed there (at a prompt of the interpreter's own, as a
+# command to run).
+LINE_REST_LEFT_FOR_THE_NEXT_READER = [
+    (1, b" " * 132 + b"echo LEFTOVER" + ENTER, WAITING[0] + CRLF, F6407, 1),
+    (6, b"echo " + b"a" * 145 + ENTER, AT_PAUSE + b"a" * 121 + CRLF + CRLF, b"", 0),
+]
+
+
+@console_case("line_rest_dropped")
+def line_rest_dropped(command):
+    for point, line, program_output, stderr, status in LINE_REST_LEFT_FOR_THE_NEXT_READER:
+        def steps(s):
+            answer_until(s, point)
+            s.type_line(line)
+            s.wrote(program_output)
+            s.waits()  # for the interpreter's read, which has nothing yet
+            s.type_line(b"after" + ENTER)
+            s.ends(program_output + b"rest=after" + CRLF, stderr, status)
+
+        session(then_reading_the_console(command), steps)
+
+
 if __name__ == "__main__":
     sys.exit(run_named_case(CASES, __doc__, sys.argv))
