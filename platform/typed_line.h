@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    char bytes_[size];
+    char bytes_[size] = {};
     std::size_t length_ = 0;
     std::size_t taken_ = 0;
 };

@@ -43,7 +43,7 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
 // Ctrl-D inside a line hands over the text typed so far without an LF; the
 // line then goes on until Enter or a Ctrl-D on its own and gets its CR LF
 // like any other, since readers take the last two bytes for the line end.
-TypedLine terminal_line;
+constinit TypedLine terminal_line;
 
 ReadOutcome read_terminal_line(int fd) {
     ReadOutcome outcome =

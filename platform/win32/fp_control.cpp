@@ -1,4 +1,3 @@
-#include "platform/fp_flags.h"
 #include "platform/win32/win32.h"
 #include "platform/x87.h"
 
@@ -44,8 +43,16 @@ bool fp_traps_take_effect() {
     return true;
 }
 
+// Read from the x87 itself, where this target does its arithmetic: the
+// program links no C library to ask.
 std::optional<FpTrapKind> take_raised_fp_exception() {
-    return take_raised_flag();
+    const std::uint16_t raised =
+        x87::read_status() & (x87::invalid_flag | x87::zero_divide_flag | x87::overflow_flag);
+    if (raised == 0) return std::nullopt;
+    x87::clear_exceptions();
+    if ((raised & x87::invalid_flag) != 0) return FpTrapKind::invalid;
+    if ((raised & x87::zero_divide_flag) != 0) return FpTrapKind::divide_by_zero;
+    return FpTrapKind::overflow;
 }
 
 } // namespace quorlap::platform

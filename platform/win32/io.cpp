@@ -33,7 +33,7 @@ ReadResult read_once(HANDLE native, void* buffer, std::size_t capacity) {
 // whole (the rest of one longer than the buffer read and dropped) and
 // handed out in pieces of the size each read asks for, as the console would
 // have given them. A console out of line mode is read as asked.
-TypedLine console_line;
+constinit TypedLine console_line;
 
 bool reads_console_lines(HANDLE native) {
     DWORD mode = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace quorlap::platform::testing {
 namespace {
@@ -68,6 +69,35 @@ TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
     volatile double third = 1.0 / 3.0;
     EXPECT_EQ(underflowed, 0.0f);
     EXPECT_NE(third, 0.0);
+}
+
+// With everything masked, the raised flag names the first trapping kind and
+// is cleared by being taken; the results that do not trap raise none.
+TEST_F(Win32Fp, TheRaisedFlagIsTakenOnce) {
+    set_fp_control_word(0x027F);
+    clear_fp_status();
+    volatile double big = 1e300, zero = 0.0, one = 1.0, tiny = 1e-30;
+    struct Case {
+        float (*operation)(double, double, double, double);
+        std::optional<FpTrapKind> raised;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[](double b, double, double, double) { return static_cast<float>(b * b); },
+         FpTrapKind::overflow, "a product beyond binary32"},
+        {[](double, double z, double, double) { return static_cast<float>(z / z); },
+         FpTrapKind::invalid, "0/0"},
+        {[](double, double z, double o, double) { return static_cast<float>(o / z); },
+         FpTrapKind::divide_by_zero, "1/0"},
+        {[](double, double, double, double t) { return static_cast<float>(t * t); }, std::nullopt,
+         "an underflow"},
+    };
+    for (const Case& c : cases) {
+        volatile float result = c.operation(big, zero, one, tiny);
+        static_cast<void>(result);
+        EXPECT_EQ(take_raised_fp_exception(), c.raised) << c.what;
+        EXPECT_EQ(take_raised_fp_exception(), std::nullopt) << c.what << ", taken again";
+    }
 }
 
 TEST(Win32FpTraps, EachTrapReachesTheHandlerWithItsKind) {
