@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorlap::platform {
 namespace {
@@ -83,11 +86,24 @@ struct SignalsAroundCommand {
     }
 };
 
+// What exec would refuse the file for, told before the spawn: under a
+// user-mode emulator the spawn succeeds whatever the file, and the failed
+// exec comes back only as the child's status.
+int refusal(const char* file) {
+    struct stat info {};
+    if (stat(file, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EACCES;
+    if (faccessat(AT_FDCWD, file, X_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
 // Returns 0 with the child's id, or the error that kept it from starting.
 int start_file(const char* file, const char* interpreter, const char* text,
                const char* const* environment, const sigset_t& defaults, pid_t& child) {
+    int error = refusal(file);
+    if (error != 0) return error;
     posix_spawnattr_t attributes;
-    int error = posix_spawnattr_init(&attributes);
+    error = posix_spawnattr_init(&attributes);
     if (error != 0) return error;
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);

@@ -3,8 +3,6 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdint>
@@ -97,22 +95,7 @@ TEST(RunCommand, TheShellNamedInTheEnvironmentGetsDashCAndTheText) {
     }
 }
 
-// Under qemu's user-mode emulation posix_spawn runs its child as a plain
-// fork, so the error of a failed exec never reaches the parent: it sees a
-// child that exits with 127 instead.
-bool spawn_reports_exec_failures() {
-    char* const arguments[] = {const_cast<char*>("missing"), nullptr};
-    char* const no_variables[] = {nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/nonexistent/missing", nullptr, nullptr, arguments, no_variables) != 0)
-        return true;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return false;
-}
-
 TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSearched) {
-    if (!spawn_reports_exec_failures()) GTEST_SKIP() << "posix_spawn here reports no exec failure";
     ScratchDirectory scratch;
     // Programs planted in the current directory under the names that a
     // search of it would find; none of them may run.

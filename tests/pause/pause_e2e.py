@@ -155,12 +155,6 @@ class Redirected(unittest.TestCase):
             # never a program of that name in the current directory.
             for shell in (None, "", "no-such-interpreter"):
                 with self.subTest(shell=shell):
-                    if shell and len(COMMAND) > 1:
-                        # Through qemu's user-mode emulation the program's
-                        # posix_spawn runs its child as a plain fork, so a
-                        # failed exec of SHELL never comes back as an error and
-                        # the fallback is not tried.
-                        self.skipTest("an emulated posix_spawn reports no exec failure")
                     if os.path.exists(marker):
                         os.remove(marker)
                     env = environment(PATH=".:" + os.environ.get("PATH", "/usr/bin:/bin"))

@@ -115,9 +115,13 @@ def environment():
 
 def stdin_of(args, run_case):
     name = args.read_rest.encode()
-    if args.emulator:
+    if any("wine" in os.path.basename(word) for word in args.emulator):
         # A Windows program names it by drive; the root is drive Z: under Wine.
         name = b"Z:" + name.replace(b"/", b"\\")
+    elif args.emulator:
+        # The interpreter the pause starts cannot run the target's programs
+        # itself: the line names the emulator too.
+        name = " ".join(args.emulator + [args.read_rest]).encode()
     return run_case.stdin.replace(READ_REST, name)
 
 
