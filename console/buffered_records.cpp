@@ -1,17 +1,12 @@
 #include "console/buffered_records.h"
 
 #include "console/console_unit.h"
+#include "console/record_reader.h"
 #include "platform/platform.h"
 
 #include <cstring>
 
 namespace quorlap::console {
-namespace {
-
-constexpr char line_feed = 0x0A;
-constexpr char end_of_file_mark = 0x1A; // Ctrl-Z
-
-} // namespace
 
 void pass_buffered_records() {
     platform::BufferedInput input = platform::buffered_input(platform::standard_input);
@@ -27,7 +22,7 @@ void pass_buffered_records() {
     }
     std::size_t passed = 0;
     while (passed < whole &&
-           input.bytes[passed * record_bytes + record_bytes - 3] != end_of_file_mark) {
+           !marks_end_of_input(input.bytes + passed * record_bytes, record_bytes)) {
         ++passed;
     }
     platform::take_buffered_input(platform::standard_input, passed * record_bytes);

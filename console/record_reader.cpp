@@ -9,9 +9,6 @@
 namespace quorlap::console {
 namespace {
 
-constexpr char line_feed = 0x0A;
-constexpr char end_of_file_mark = 0x1A; // Ctrl-Z
-
 // Asked afresh each time: nothing caches the handle's kind.
 bool interactive() {
     return platform::is_character_device(platform::standard_input);
@@ -92,8 +89,7 @@ int fill_record(ConsoleUnit& unit) {
     }
     // A console line that fills the buffer has lost its line end.
     if (n == record_size && record[n - 1] != line_feed && interactive()) fail(6407);
-    // Ctrl-Z as the last character before the line end marks end of input.
-    if (n > 2 && record[n - 3] == end_of_file_mark) {
+    if (marks_end_of_input(record, static_cast<std::size_t>(n))) {
         unit.end_of_file = true;
         fail(6501);
     }

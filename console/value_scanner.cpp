@@ -10,7 +10,6 @@ namespace {
 ListState state;
 
 constexpr int carriage_return = 0x0D;
-constexpr int line_feed = 0x0A;
 // A quoted value keeps at most as many characters as the element has bytes.
 constexpr int element_size = sizeof(float);
 

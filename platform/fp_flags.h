@@ -9,11 +9,13 @@
 
 namespace quorlap::platform {
 
+// The exceptions that trap where traps can be had.
+inline constexpr int trapping_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 inline std::optional<FpTrapKind> take_raised_flag() {
-    constexpr int trapping = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    const int raised = std::fetestexcept(trapping);
+    const int raised = std::fetestexcept(trapping_exceptions);
     if (raised == 0) return std::nullopt;
-    std::feclearexcept(trapping);
+    std::feclearexcept(trapping_exceptions);
     if ((raised & FE_INVALID) != 0) return FpTrapKind::invalid;
     if ((raised & FE_DIVBYZERO) != 0) return FpTrapKind::divide_by_zero;
     return FpTrapKind::overflow;

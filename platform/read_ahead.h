@@ -78,6 +78,20 @@ public:
     }
     bool on() const { return mode_ == Mode::ahead; }
 
+    // One read of handle through the block, raw(into, capacity) being one
+    // read of the file; false when the handle is read as asked instead.
+    template <typename SeekableFile, typename RawRead>
+    bool serve(int handle, void* into, std::size_t capacity, ReadResult& result,
+               SeekableFile seekable_file, RawRead raw) {
+        if (handle != standard_input || !on(seekable_file)) return false;
+        result = buffer.read(into, capacity, raw);
+        return true;
+    }
+
+    // Forgets what was read ahead and not handed out; the platform puts the
+    // file offset back by the count returned.
+    std::size_t take_back() { return on() ? buffer.drop() : 0; }
+
     ReadAheadBuffer buffer;
 
 private:

@@ -3,7 +3,9 @@
 // mode. binary64 always has its 53-bit significand, so the precision field
 // needs nothing. Many cores (and qemu) have no trap enables: asking for
 // them changes nothing, and fp_traps_take_effect says so.
+#include "platform/fp_flags.h"
 #include "platform/platform.h"
+#include "platform/x87.h"
 
 #include <cfenv>
 #include <cstdint>
@@ -25,9 +27,7 @@ constexpr MaskBit mask_bits[] = {
 constexpr std::uint16_t denormal_mask = 0x0002;
 // Bit 6 of the x87 word always reads back as 1.
 constexpr std::uint16_t reserved_bit = 0x0040;
-constexpr std::uint16_t precision_53 = 0x0200;
 constexpr int rounding_shift = 10;
-constexpr int trapping_kinds = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // x87 rounding control, in the order of its two-bit field.
 constexpr int rounding_modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
@@ -50,7 +50,7 @@ void clear_fp_status() {
 
 std::uint16_t fp_control_word() {
     const int enabled = fegetexcept();
-    unsigned word = precision_53 | reserved_bit | denormal_mask;
+    unsigned word = x87::precision_53 | reserved_bit | denormal_mask;
     for (const MaskBit& bit : mask_bits) {
         if ((enabled & bit.exception) == 0) word |= bit.x87_mask;
     }
@@ -76,7 +76,7 @@ std::uint32_t sse_control_status() {
 
 // Read back from FPCR: a core without trap enables keeps them at zero.
 bool fp_traps_take_effect() {
-    return (fegetexcept() & trapping_kinds) == trapping_kinds;
+    return (fegetexcept() & trapping_exceptions) == trapping_exceptions;
 }
 
 } // namespace quorlap::platform

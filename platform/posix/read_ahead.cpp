@@ -29,16 +29,12 @@ ReadResult file_read(void* into, std::size_t capacity) {
 } // namespace
 
 bool posix::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
-    StandardInputReadAhead& ahead = standard_input_read_ahead();
-    if (handle != standard_input || !ahead.on(seekable_file)) return false;
-    result = ahead.buffer.read(into, capacity, file_read);
-    return true;
+    return standard_input_read_ahead().serve(handle, into, capacity, result, seekable_file,
+                                             file_read);
 }
 
 void posix::give_back_read_ahead() {
-    StandardInputReadAhead& ahead = standard_input_read_ahead();
-    if (!ahead.on()) return;
-    std::size_t unused = ahead.buffer.drop();
+    std::size_t unused = standard_input_read_ahead().take_back();
     // Nothing can be done should it fail; the offset then stays ahead.
     if (unused > 0) lseek(standard_input, -static_cast<off_t>(unused), SEEK_CUR);
 }

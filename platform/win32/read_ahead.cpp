@@ -30,16 +30,12 @@ ReadResult file_read(void* into, std::size_t capacity) {
 } // namespace
 
 bool win32::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
-    StandardInputReadAhead& ahead = standard_input_read_ahead();
-    if (handle != standard_input || !ahead.on(seekable_file)) return false;
-    result = ahead.buffer.read(into, capacity, file_read);
-    return true;
+    return standard_input_read_ahead().serve(handle, into, capacity, result, seekable_file,
+                                             file_read);
 }
 
 void win32::give_back_read_ahead() {
-    StandardInputReadAhead& ahead = standard_input_read_ahead();
-    if (!ahead.on()) return;
-    std::size_t unused = ahead.buffer.drop();
+    std::size_t unused = standard_input_read_ahead().take_back();
     if (unused == 0) return;
     LARGE_INTEGER back{};
     back.QuadPart = -static_cast<LONGLONG>(unused);

@@ -164,15 +164,20 @@ class Session:
         self.scratch.cleanup()
 
 
+def registrar(cases):
+    """A decorator taking a name, which files the function under it in cases."""
+    def case(name):
+        def register(function):
+            cases[name] = function
+            return function
+
+        return register
+
+    return case
+
+
 CASES = {}
-
-
-def terminal_case(name):
-    def register(function):
-        CASES[name] = function
-        return function
-
-    return register
+terminal_case = registrar(CASES)
 
 
 def waiting_at(read):

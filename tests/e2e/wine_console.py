@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cases import AT_PAUSE  # noqa: E402
 from dialogue import CRLF, completed_stdout, end_of_file  # noqa: E402
-from pty_tests import F6407, RUN_5, Failure, Session, run_named_case, waiting_at  # noqa: E402
+from pty_tests import (F6407, RUN_5, Failure, Session, registrar, run_named_case,  # noqa: E402
+                       waiting_at)
 
 STARTUP_WAIT = 600.0  # seconds: the first start in a fresh Wine prefix is slow
 ROWS, COLUMNS = 50, 200
@@ -141,14 +142,7 @@ def answer(s, typed=TYPED_5, first=1):
 
 
 CASES = {}
-
-
-def console_case(name):
-    def register(function):
-        CASES[name] = function
-        return function
-
-    return register
+console_case = registrar(CASES)
 
 
 # Changes to a recorded session that the comparison must not let pass: each
