@@ -1,5 +1,3 @@
-#include "calculator/quorlap.h"
-
 #include "calculator/constants.h"
 #include "calculator/quorlap_mod.h"
 #include "console/pause.h"
@@ -58,6 +56,9 @@ void ask(float& variable) {
 
 } // namespace
 
+// The main program: the whole dialogue, once. Its one declaration is
+// start-up's (startup/main_program.h), which this layer, lying below
+// start-up, may not include.
 int quorlap() {
     float steel_density = steel_density_value;
     float lead_density = lead_density_value;

@@ -15,7 +15,7 @@ namespace {
 void* internal_file_unit = nullptr;
 
 [[noreturn]] void storage_shortage() {
-    runtime::raise_error(6700, runtime::StatementKind::NONE);
+    runtime::raise_error(runtime::ErrorNumber::heap_exhausted, runtime::StatementKind::NONE);
 }
 
 } // namespace

@@ -83,7 +83,8 @@ int read_begin(int unit_code) {
 int read_single(float* variable) {
     StatementDescriptor& descriptor = descriptor_with_room();
     std::uint32_t index = 0;
-    if (!descriptor.add_reference(variable, index)) runtime::raise_error(6700, StatementKind::NONE);
+    if (!descriptor.add_reference(variable, index))
+        runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
     // The first item follows the header; each later one replaces the item
     // before it at the start of the buffer.
     bool starting = first_item_pending;

@@ -16,7 +16,7 @@ bool interactive() {
 
 // The pause reads through here too and reports with the kind of the last
 // statement, so the kind is not fixed to READ.
-[[noreturn]] void fail(int number) {
+[[noreturn]] void fail(runtime::ErrorNumber number) {
     runtime::raise_error(number, runtime::current_statement_kind);
 }
 
@@ -62,10 +62,10 @@ int fill_record(ConsoleUnit& unit) {
     unit.pos = 0;
     unit.last = -1;
     platform::ReadResult read = platform::read_bytes(platform::standard_input, record, record_size);
-    if (read.outcome == platform::ReadOutcome::failure) fail(6500);
+    if (read.outcome == platform::ReadOutcome::failure) fail(runtime::ErrorNumber::read_failed);
     if (read.count == 0) {
         unit.end_of_file = true;
-        fail(6501);
+        fail(runtime::ErrorNumber::end_of_file);
     }
     int n = static_cast<int>(read.count);
     // A pipe hands over whatever its writer has written so far, so a read
@@ -76,7 +76,8 @@ int fill_record(ConsoleUnit& unit) {
         while (n < record_size && record[n - 1] != line_feed) {
             read = platform::read_bytes(platform::standard_input, record + n,
                                         static_cast<std::size_t>(record_size - n));
-            if (read.outcome == platform::ReadOutcome::failure) fail(6500);
+            if (read.outcome == platform::ReadOutcome::failure)
+                fail(runtime::ErrorNumber::read_failed);
             if (read.count == 0) break;
             n += static_cast<int>(read.count);
         }
@@ -88,10 +89,11 @@ int fill_record(ConsoleUnit& unit) {
         unit.last = n;
     }
     // A console line that fills the buffer has lost its line end.
-    if (n == record_size && record[n - 1] != line_feed && interactive()) fail(6407);
+    if (n == record_size && record[n - 1] != line_feed && interactive())
+        fail(runtime::ErrorNumber::terminal_buffer_overflow);
     if (marks_end_of_input(record, static_cast<std::size_t>(n))) {
         unit.end_of_file = true;
-        fail(6501);
+        fail(runtime::ErrorNumber::end_of_file);
     }
     unit.pos = 1;
     return static_cast<unsigned char>(record[0]);

@@ -66,7 +66,9 @@ void RecordWriter::place_single(float value) {
         // carriage control. A field without any keeps the record's own
         // blank, or its first character (a sign) would be taken as control.
         if (blanks > 0) pending_blanks_ = blanks;
-        if (width >= record_columns) runtime::raise_error(6602, runtime::current_statement_kind);
+        if (width >= record_columns)
+            runtime::raise_error(runtime::ErrorNumber::field_wider_than_record,
+                                 runtime::current_statement_kind);
     }
     put(text, length);
     space_left_ -= width;
@@ -96,10 +98,10 @@ void output_record(ConsoleUnit& unit, int length) {
     platform::WriteResult result =
         platform::write_bytes(unit.handle, unit.record + 1, static_cast<std::size_t>(length - 1));
     if (result.outcome == platform::WriteOutcome::device_full) {
-        runtime::raise_error(6422, runtime::StatementKind::WRITE);
+        runtime::raise_error(runtime::ErrorNumber::device_full, runtime::StatementKind::WRITE);
     }
     if (result.outcome == platform::WriteOutcome::access_denied) {
-        runtime::raise_error(6421, runtime::StatementKind::WRITE);
+        runtime::raise_error(runtime::ErrorNumber::write_refused, runtime::StatementKind::WRITE);
     }
 }
 

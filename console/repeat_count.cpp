@@ -21,7 +21,7 @@ int digit_value(char c) {
 } // namespace
 
 void RepeatCountReader::add(char c) {
-    if (error_ != 0 || phase_ == Phase::ended) return;
+    if (error_ || phase_ == Phase::ended) return;
     if (phase_ == Phase::sign) {
         phase_ = Phase::decimal;
         if (c == '+' || c == '-') {
@@ -32,39 +32,39 @@ void RepeatCountReader::add(char c) {
     if (phase_ == Phase::decimal) {
         if (c >= '0' && c <= '9') {
             if (value_ > int32_max / 10) {
-                error_ = 6100;
+                error_ = runtime::ErrorNumber::integer_overflow;
                 return;
             }
             value_ = value_ * 10 + static_cast<std::uint32_t>(c - '0');
-            if (value_ > int32_max) error_ = 6100;
+            if (value_ > int32_max) error_ = runtime::ErrorNumber::integer_overflow;
         } else if (c == end_of_file_mark) {
             phase_ = Phase::ended;
         } else if (c == '#') {
             base_ = value_ == 0 ? 16 : value_;
-            if (base_ < 2 || base_ > 36) error_ = 6303;
+            if (base_ < 2 || base_ > 36) error_ = runtime::ErrorNumber::illegal_radix;
             value_ = 0;
             phase_ = Phase::based;
         } else {
-            error_ = 6101;
+            error_ = runtime::ErrorNumber::invalid_integer;
         }
         return;
     }
     if (c == '#') {
-        error_ = 6302;
+        error_ = runtime::ErrorNumber::multiple_radix_specifiers;
         return;
     }
     int digit = digit_value(c);
     if (digit < 0 || static_cast<std::uint32_t>(digit) >= base_) {
-        error_ = 6101;
+        error_ = runtime::ErrorNumber::invalid_integer;
         return;
     }
     if (value_ > int32_max / base_) {
-        error_ = 6100;
+        error_ = runtime::ErrorNumber::integer_overflow;
         return;
     }
     // At most int32_max + 35: fits, and other bases than ten may wrap.
     value_ = value_ * base_ + static_cast<std::uint32_t>(digit);
-    if (base_ == 10 && value_ > int32_max) error_ = 6100;
+    if (base_ == 10 && value_ > int32_max) error_ = runtime::ErrorNumber::integer_overflow;
 }
 
 std::int32_t RepeatCountReader::value() const {
@@ -78,7 +78,7 @@ std::int32_t read_integer(const char* text, int length) {
     if (length == 11 && std::memcmp(text, most_negative, 11) == 0) return -2147483647 - 1;
     RepeatCountReader reader;
     for (int i = 0; i < length; ++i) reader.add(text[i]);
-    if (reader.error() != 0) runtime::raise_error(reader.error(), runtime::StatementKind::READ);
+    if (reader.error()) runtime::raise_error(*reader.error(), runtime::StatementKind::READ);
     return reader.value();
 }
 

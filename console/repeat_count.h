@@ -2,7 +2,10 @@
 // decimal or in the base form "base#digits".
 #pragma once
 
+#include "runtime/error_number.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace quorlap::console {
 
@@ -12,10 +15,10 @@ class RepeatCountReader {
 public:
     void add(char c);
 
-    // 0, or the error number of the first fault: 6100 too large, 6101 a
+    // None, or the error of the first fault: 6100 too large, 6101 a
     // character that does not belong, 6302 a second "#", 6303 a base
     // outside 2 ... 36.
-    int error() const { return error_; }
+    std::optional<runtime::ErrorNumber> error() const { return error_; }
 
     // The count as a 32-bit two's-complement integer, negated after "-".
     std::int32_t value() const;
@@ -27,7 +30,7 @@ private:
     bool negative_ = false;
     std::uint32_t value_ = 0;
     std::uint32_t base_ = 10;
-    int error_ = 0;
+    std::optional<runtime::ErrorNumber> error_;
 };
 
 // The count of the whole text; a fault is raised as a READ error.

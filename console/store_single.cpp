@@ -7,19 +7,19 @@ namespace quorlap::console {
 
 void store_single(const char* text, int length, float* element) {
     decimal::SingleConversion conversion = decimal::convert_single(text, length);
-    int error = 0;
+    runtime::ErrorNumber error{};
     switch (conversion.outcome) {
     case decimal::SingleOutcome::stored:
         *element = conversion.value;
         return;
     case decimal::SingleOutcome::beyond_binary64:
-        error = 6102;
+        error = runtime::ErrorNumber::real_indefinite;
         break;
     case decimal::SingleOutcome::text_left_over:
-        error = 6103;
+        error = runtime::ErrorNumber::invalid_real;
         break;
     case decimal::SingleOutcome::beyond_binary32:
-        error = 6104;
+        error = runtime::ErrorNumber::real_overflow;
         break;
     }
     runtime::raise_error(error, runtime::StatementKind::READ);

@@ -13,7 +13,7 @@ constexpr int carriage_return = 0x0D;
 // A quoted value keeps at most as many characters as the element has bytes.
 constexpr int element_size = sizeof(float);
 
-[[noreturn]] void fail(int number) {
+[[noreturn]] void fail(runtime::ErrorNumber number) {
     runtime::raise_error(number, runtime::StatementKind::READ);
 }
 
@@ -40,15 +40,15 @@ void append(ListState& s, char c) {
 }
 
 void start_repeat(ListState& s) {
-    if (s.repeat_left != 0) fail(6503);
+    if (s.repeat_left != 0) fail(runtime::ErrorNumber::multiple_repeat_field);
     std::int32_t count = 0;
     if (s.long_text) {
-        if (s.long_count.error() != 0) fail(s.long_count.error());
+        if (s.long_count.error()) fail(*s.long_count.error());
         count = s.long_count.value();
     } else {
         count = read_integer(s.value_text, s.text_len);
     }
-    if (count < 1) fail(6502);
+    if (count < 1) fail(runtime::ErrorNumber::repeat_count_not_positive);
     s.repeat_left = count - 1;
     s.text_len = 0;
     s.long_text = false;
@@ -144,7 +144,7 @@ char scan_text(ConsoleUnit& unit, ListState& s) {
 }
 
 void convert(const ListState& s, float* element) {
-    if (s.form != ValueForm::plain) fail(6504);
+    if (s.form != ValueForm::plain) fail(runtime::ErrorNumber::invalid_number);
     if (s.long_text) {
         char text[condensed_text_max];
         store_single(text, s.condensed.compose(text), element);

@@ -53,7 +53,7 @@ void write_character(const char* text, int length) {
     char* copy = add_character_copy(text, length);
     std::uint32_t index = 0;
     if (copy == nullptr || !descriptor.add_reference(copy, index)) {
-        runtime::raise_error(6700, StatementKind::NONE);
+        runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
     }
     descriptor.put_byte(descriptor_byte::character_ref);
     descriptor.put_u32(index);

@@ -76,10 +76,6 @@ void* allocate(std::size_t size);
 void* reallocate(void* block, std::size_t size);
 void release(void* block);
 
-// True on the platform family whose fallback command interpreter is the
-// newer one.
-bool is_nt_family();
-
 // The command line and the environment block, obtained once at start-up.
 // Either may be nullptr when the platform cannot supply it. The environment
 // block is a sequence of NUL-terminated "NAME=value" strings ended by an
@@ -94,12 +90,12 @@ void release_environment_block(const char* block);
 // Failures are silent; the command's status is ignored.
 void run_command(const char* text, const char* const* environment);
 
-// Floating-point control, on the x87 and (where it exists) SSE.
+// Floating-point control, on the x87 and (where it exists) SSE. The words
+// are x87 control words on every target; platform/x87.h names their bits.
 void set_fp_precision_53();
 void clear_fp_status();
 std::uint16_t fp_control_word();
 void set_fp_control_word(std::uint16_t word);
-std::uint32_t sse_control_status(); // 0 where there is no SSE state to report
 
 enum class FpTrapKind : std::uint8_t { invalid, divide_by_zero, overflow, stack_fault };
 using FpTrapHandler = void (*)(FpTrapKind);

@@ -3,33 +3,6 @@
 namespace quorlap::runtime {
 namespace {
 
-struct Entry {
-    std::int32_t number;
-    const char* message;
-};
-
-constexpr Entry catalogue[] = {
-    {6100, "INTEGER overflow on input"},
-    {6101, "invalid INTEGER"},
-    {6102, "REAL indefinite ( uninitialized or previous error )"},
-    {6103, "invalid REAL"},
-    {6104, "REAL math overflow"},
-    {6302, "multiple radix specifiers"},
-    {6303, "illegal radix specifier"},
-    {6314, "illegal unit number"},
-    {6405, "external I/O illegal beyond end of file"},
-    {6407, "terminal buffer overflow"},
-    {6421, "file read-only or locked against writing"},
-    {6422, "no space left on device"},
-    {6500, "file not open for reading or file locked"},
-    {6501, "end of file encountered"},
-    {6502, "positive integer expected in repeat field"},
-    {6503, "multiple repeat field"},
-    {6504, "invalid number in input"},
-    {6602, "numeric field bigger than record size"},
-    {6700, "heap space limit exceeded"},
-};
-
 struct FatalEntry {
     int code;
     const char* message;
@@ -45,9 +18,48 @@ constexpr FatalEntry fatal_catalogue[] = {
 
 } // namespace
 
-const char* catalogue_message(std::int32_t number) {
-    for (const Entry& entry : catalogue) {
-        if (entry.number == number) return entry.message;
+// A switch without a default: a number that has no text here fails the
+// build.
+const char* catalogue_message(ErrorNumber number) {
+    switch (number) {
+    case ErrorNumber::integer_overflow:
+        return "INTEGER overflow on input";
+    case ErrorNumber::invalid_integer:
+        return "invalid INTEGER";
+    case ErrorNumber::real_indefinite:
+        return "REAL indefinite ( uninitialized or previous error )";
+    case ErrorNumber::invalid_real:
+        return "invalid REAL";
+    case ErrorNumber::real_overflow:
+        return "REAL math overflow";
+    case ErrorNumber::multiple_radix_specifiers:
+        return "multiple radix specifiers";
+    case ErrorNumber::illegal_radix:
+        return "illegal radix specifier";
+    case ErrorNumber::illegal_unit_number:
+        return "illegal unit number";
+    case ErrorNumber::write_beyond_end_of_file:
+        return "external I/O illegal beyond end of file";
+    case ErrorNumber::terminal_buffer_overflow:
+        return "terminal buffer overflow";
+    case ErrorNumber::write_refused:
+        return "file read-only or locked against writing";
+    case ErrorNumber::device_full:
+        return "no space left on device";
+    case ErrorNumber::read_failed:
+        return "file not open for reading or file locked";
+    case ErrorNumber::end_of_file:
+        return "end of file encountered";
+    case ErrorNumber::repeat_count_not_positive:
+        return "positive integer expected in repeat field";
+    case ErrorNumber::multiple_repeat_field:
+        return "multiple repeat field";
+    case ErrorNumber::invalid_number:
+        return "invalid number in input";
+    case ErrorNumber::field_wider_than_record:
+        return "numeric field bigger than record size";
+    case ErrorNumber::heap_exhausted:
+        return "heap space limit exceeded";
     }
     return nullptr;
 }

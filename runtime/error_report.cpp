@@ -3,7 +3,8 @@
 #include "runtime/exit.h"
 #include "runtime/run_time_error.h"
 
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 
 namespace quorlap::runtime {
 
@@ -12,52 +13,88 @@ const char* current_unit_name = "CON";
 
 namespace {
 
-char* put(char* out, const char* text) {
-    std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
-}
+// Fills the report from the front; a text that does not fit is cut, so
+// nothing is ever written beyond the end.
+class ReportWriter {
+public:
+    ReportWriter(char* out, std::size_t capacity) : out_(out), next_(out), end_(out + capacity) {}
 
-// Four digits at least; this program's numbers are all 6000 ... 6999.
-char* put_number(char* out, std::int32_t number) {
-    char digits[12];
-    int count = 0;
-    auto magnitude = static_cast<std::uint32_t>(number);
-    if (number < 0) {
-        *out++ = '-';
-        magnitude = 0u - magnitude;
+    void put(char c) {
+        if (next_ != end_) *next_++ = c;
     }
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0 || count < 4);
-    while (count > 0) *out++ = digits[--count];
-    return out;
-}
+
+    // At most limit characters of text; nullptr puts nothing.
+    void put(const char* text, std::size_t limit = SIZE_MAX) {
+        if (text == nullptr) return;
+        for (std::size_t i = 0; i < limit && text[i] != '\0'; ++i) put(text[i]);
+    }
+
+    // Four digits at least; this program's numbers are all 6000 ... 6999.
+    void put_number(std::int32_t number) {
+        char digits[12];
+        int count = 0;
+        auto magnitude = static_cast<std::uint32_t>(number);
+        if (number < 0) {
+            put('-');
+            magnitude = 0u - magnitude;
+        }
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0 || count < 4);
+        while (count > 0) put(digits[--count]);
+    }
+
+    // Room left after keeping reserve bytes back.
+    std::size_t room(std::size_t reserve) const {
+        const auto left = static_cast<std::size_t>(end_ - next_);
+        return left > reserve ? left - reserve : 0;
+    }
+
+    int count() const { return static_cast<int>(next_ - out_); }
+
+private:
+    char* out_;
+    char* next_;
+    char* end_;
+};
+
+constexpr char line_end[] = "\r\n";
+constexpr std::size_t line_end_size = sizeof line_end - 1;
+
+// The longest heading: line end, "run-time error ", letter, an 11-character
+// number, ": WRITE(", the unit text, ")", line end and "- ".
+constexpr std::size_t heading_size_max = 2 + 15 + 1 + 11 + 8 + unit_text_max + 1 + 2 + 2;
+static_assert(heading_size_max + line_end_size < report_size_max);
 
 } // namespace
 
 int compose_report(const RunTimeError& error, char* out) {
-    char* next = put(out, "\r\nrun-time error ");
-    *next++ = error.kind == StatementKind::MATH ? 'M' : 'F';
-    next = put_number(next, error.number);
+    ReportWriter report(out, report_size_max);
+    report.put(line_end);
+    report.put("run-time error ");
+    report.put(error.kind == StatementKind::MATH ? 'M' : 'F');
+    report.put_number(error.number);
     switch (error.kind) {
     case StatementKind::READ:
     case StatementKind::WRITE:
-        next = put(next, error.kind == StatementKind::READ ? ": READ(" : ": WRITE(");
-        next = put(next, error.unit_text != nullptr ? error.unit_text : "");
-        next = put(next, ")");
+        report.put(error.kind == StatementKind::READ ? ": READ(" : ": WRITE(");
+        report.put(error.unit_text, unit_text_max);
+        report.put(")");
         break;
     case StatementKind::MATH:
-        next = put(next, ": MATH");
+        report.put(": MATH");
         break;
     case StatementKind::NONE:
         break;
     }
-    next = put(next, "\r\n- ");
-    next = put(next, error.message != nullptr ? error.message : "");
-    next = put(next, "\r\n");
-    return static_cast<int>(next - out);
+    report.put(line_end);
+    report.put("- ");
+    // The heading cannot fill the report, so the final line end always has
+    // its room.
+    report.put(error.message, report.room(line_end_size));
+    report.put(line_end);
+    return report.count();
 }
 
 [[noreturn]] void report_error(const RunTimeError& error) {
@@ -68,8 +105,8 @@ int compose_report(const RunTimeError& error, char* out) {
     exit_program(1);
 }
 
-[[noreturn]] void raise_error(std::int32_t number, StatementKind kind) {
-    RunTimeError error{number, kind, nullptr, catalogue_message(number)};
+[[noreturn]] void raise_error(ErrorNumber number, StatementKind kind) {
+    RunTimeError error{static_cast<std::int32_t>(number), kind, nullptr, catalogue_message(number)};
     if (kind == StatementKind::READ || kind == StatementKind::WRITE) {
         error.unit_text = current_unit_name;
     }

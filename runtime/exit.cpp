@@ -4,6 +4,7 @@
 #include "runtime/error_catalogue.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace quorlap::runtime {
 namespace {
@@ -49,8 +50,9 @@ void reset_exit_handlers() {
 }
 
 [[noreturn]] void fatal_startup_error(int code) {
+    static constexpr std::string_view heading = "\r\nruntime error ";
     const char* message = fatal_startup_message(code);
-    platform::write_bytes(platform::standard_error, "\r\nruntime error ", 16);
+    platform::write_bytes(platform::standard_error, heading.data(), heading.size());
     if (message != nullptr) {
         platform::write_bytes(platform::standard_error, message, std::strlen(message));
     }

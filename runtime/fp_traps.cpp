@@ -1,5 +1,6 @@
 #include "runtime/fp_traps.h"
 
+#include "platform/x87.h"
 #include "runtime/run_time_error.h"
 
 #include <cstddef>
@@ -8,12 +9,6 @@
 
 namespace quorlap::runtime {
 namespace {
-
-// Exception masks cleared, then denormal, underflow and precision masked
-// again with the two reserved bits; precision, rounding and infinity
-// control stay as start-up left them.
-constexpr std::uint16_t keep_controls = 0xFFC0;
-constexpr std::uint16_t masked_kinds = 0x00F2;
 
 struct TrapReport {
     platform::FpTrapKind kind;
@@ -43,9 +38,8 @@ bool traps_armed = false;
 } // namespace
 
 void arm_fp_traps() {
-    std::uint16_t word = platform::fp_control_word();
-    word = static_cast<std::uint16_t>((word & keep_controls) | masked_kinds);
-    platform::set_fp_control_word(word);
+    // Precision, rounding and infinity control stay as start-up left them.
+    platform::set_fp_control_word(platform::x87::armed(platform::fp_control_word()));
     platform::install_fp_trap_handler(fp_trap_handler);
     traps_armed = platform::fp_traps_take_effect();
 }

@@ -4,6 +4,7 @@
 // needs nothing. Many cores (and qemu) have no trap enables: asking for
 // them changes nothing, and fp_traps_take_effect says so.
 #include "platform/fp_flags.h"
+#include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "platform/x87.h"
 
@@ -21,13 +22,10 @@ struct MaskBit {
 // The x87 masks that have a counterpart here. The denormal-operand kind has
 // none in <cfenv>; it stays masked.
 constexpr MaskBit mask_bits[] = {
-    {0x0001, FE_INVALID},   {0x0004, FE_DIVBYZERO}, {0x0008, FE_OVERFLOW},
-    {0x0010, FE_UNDERFLOW}, {0x0020, FE_INEXACT},
+    {x87::invalid_bit, FE_INVALID},   {x87::zero_divide_bit, FE_DIVBYZERO},
+    {x87::overflow_bit, FE_OVERFLOW}, {x87::underflow_bit, FE_UNDERFLOW},
+    {x87::inexact_bit, FE_INEXACT},
 };
-constexpr std::uint16_t denormal_mask = 0x0002;
-// Bit 6 of the x87 word always reads back as 1.
-constexpr std::uint16_t reserved_bit = 0x0040;
-constexpr int rounding_shift = 10;
 
 // x87 rounding control, in the order of its two-bit field.
 constexpr int rounding_modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
@@ -50,13 +48,14 @@ void clear_fp_status() {
 
 std::uint16_t fp_control_word() {
     const int enabled = fegetexcept();
-    unsigned word = x87::precision_53 | reserved_bit | denormal_mask;
+    // Read back as the x87 would: bit 6 set, the denormal kind masked.
+    unsigned word = x87::precision_53 | x87::reserved_bit_6 | x87::denormal_bit;
     for (const MaskBit& bit : mask_bits) {
         if ((enabled & bit.exception) == 0) word |= bit.x87_mask;
     }
     const int rounding = std::fegetround();
     for (unsigned field = 0; field < 4; ++field) {
-        if (rounding_modes[field] == rounding) word |= field << rounding_shift;
+        if (rounding_modes[field] == rounding) word |= field << x87::rounding_shift;
     }
     return static_cast<std::uint16_t>(word);
 }
@@ -66,11 +65,11 @@ void set_fp_control_word(std::uint16_t word) {
     // Either call fails without effect on a core that has no trap enables.
     fedisableexcept(FE_ALL_EXCEPT & ~enabled);
     feenableexcept(enabled);
-    std::fesetround(rounding_modes[(word >> rounding_shift) & 3]);
+    std::fesetround(rounding_modes[(word & x87::rounding_control) >> x87::rounding_shift]);
 }
 
 // No SSE state here.
-std::uint32_t sse_control_status() {
+std::uint32_t testing::sse_control_status() {
     return 0;
 }
 

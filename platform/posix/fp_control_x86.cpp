@@ -1,5 +1,6 @@
 // Floating-point control on x86: the x87 control word, mirrored into MXCSR
 // where the compiler does the arithmetic on SSE.
+#include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "platform/x87.h"
 
@@ -7,10 +8,6 @@
 
 namespace quorlap::platform {
 namespace {
-
-constexpr std::uint16_t x87_exception_masks = 0x003F;
-constexpr std::uint16_t x87_rounding_control = 0x0C00;
-constexpr int x87_rounding_shift = 10;
 
 // MXCSR keeps the same six masks, in the same order, from bit 7, and the
 // rounding control from bit 13.
@@ -35,9 +32,7 @@ void load_mxcsr(std::uint32_t value) {
 } // namespace
 
 void set_fp_precision_53() {
-    std::uint16_t word = x87::read_control();
-    word = static_cast<std::uint16_t>((word & ~x87::precision_control) | x87::precision_53);
-    x87::load_control(word);
+    x87::load_control(x87::with_precision_53(x87::read_control()));
 }
 
 void clear_fp_status() {
@@ -56,16 +51,16 @@ void set_fp_control_word(std::uint16_t word) {
 #if defined(__x86_64__)
     // The compiler does this program's arithmetic on SSE here: give it the
     // x87's traps and rounding too.
-    std::uint32_t masks = static_cast<std::uint32_t>(word & x87_exception_masks)
+    std::uint32_t masks = static_cast<std::uint32_t>(word & x87::exception_bits)
                           << mxcsr_mask_shift;
     std::uint32_t rounding =
-        static_cast<std::uint32_t>((word & x87_rounding_control) >> x87_rounding_shift)
+        static_cast<std::uint32_t>((word & x87::rounding_control) >> x87::rounding_shift)
         << mxcsr_rounding_shift;
     load_mxcsr((read_mxcsr() & ~(mxcsr_masks | mxcsr_rounding)) | masks | rounding);
 #endif
 }
 
-std::uint32_t sse_control_status() {
+std::uint32_t testing::sse_control_status() {
 #if defined(__x86_64__)
     return read_mxcsr();
 #else

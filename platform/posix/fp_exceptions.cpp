@@ -2,6 +2,7 @@
 // they trap, through the raised flags where they cannot.
 #include "platform/fp_flags.h"
 #include "platform/platform.h"
+#include "platform/x87.h"
 
 #include <csignal>
 #include <cstdint>
@@ -12,10 +13,6 @@ namespace quorlap::platform {
 namespace {
 
 FpTrapHandler trap_handler = nullptr;
-
-// x87 status word: set with the invalid flag when the register stack was
-// pushed full or popped empty.
-constexpr std::uint16_t x87_stack_fault = 0x0040;
 
 // The processor's vector for x87 errors; SSE errors arrive on another one.
 constexpr long x87_error_trap = 16;
@@ -28,11 +25,11 @@ bool is_x87_stack_fault(const void* context) {
 #if defined(__x86_64__)
     return user->uc_mcontext.gregs[REG_TRAPNO] == x87_error_trap &&
            user->uc_mcontext.fpregs != nullptr &&
-           (user->uc_mcontext.fpregs->swd & x87_stack_fault) != 0;
+           (user->uc_mcontext.fpregs->swd & x87::stack_fault_flag) != 0;
 #elif defined(__i386__)
     return user->uc_mcontext.gregs[REG_TRAPNO] == x87_error_trap &&
            user->uc_mcontext.fpregs != nullptr &&
-           (user->uc_mcontext.fpregs->sw & x87_stack_fault) != 0;
+           (user->uc_mcontext.fpregs->sw & x87::stack_fault_flag) != 0;
 #else
     (void)user;
     return false;

@@ -69,11 +69,6 @@ void posix::keep_process_arguments(int argc, const char* const* argv) {
     line = nullptr;
 }
 
-// Linux is not the older platform family.
-bool is_nt_family() {
-    return true;
-}
-
 // The arguments always exist here; only the storage for the joined line can
 // be missing, and then the start-up ends as for a missing command line.
 const char* command_line() {

@@ -86,7 +86,7 @@ Start run_interpreter(const char* comspec, const char* text, char* environment) 
 // directory, where anyone could have left a program of that name.
 void run_fallback(const char* path, const char* text, char* environment) {
     if (path == nullptr) return;
-    const char* name = is_nt_family() ? "cmd.exe" : "command.com";
+    const char* name = win32::is_nt_family() ? "cmd.exe" : "command.com";
     win32::PathDirectories directories(path);
     while (char* candidate = directories.next_candidate(name)) {
         const Start start = run_and_wait(candidate, name, text, environment);

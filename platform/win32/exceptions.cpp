@@ -1,19 +1,18 @@
 #include "platform/win32/win32.h"
+#include "platform/x87.h"
 
 namespace quorlap::platform {
 namespace {
 
 FpTrapHandler trap_handler = nullptr;
 
-constexpr WORD x87_stack_fault = 0x0040;
-
 bool kind_of(const EXCEPTION_RECORD& record, const CONTEXT& context, FpTrapKind& kind) {
     switch (record.ExceptionCode) {
     case EXCEPTION_FLT_INVALID_OPERATION:
         // A register-stack fault may arrive as an invalid operation; the
         // saved status word tells them apart.
-        kind = (context.FloatSave.StatusWord & x87_stack_fault) != 0 ? FpTrapKind::stack_fault
-                                                                     : FpTrapKind::invalid;
+        kind = (context.FloatSave.StatusWord & x87::stack_fault_flag) != 0 ? FpTrapKind::stack_fault
+                                                                           : FpTrapKind::invalid;
         return true;
     case EXCEPTION_FLT_STACK_CHECK:
         kind = FpTrapKind::stack_fault;
@@ -36,8 +35,7 @@ LONG WINAPI last_frame(EXCEPTION_POINTERS* exception) {
     if (trap_handler != nullptr && kind_of(record, *exception->ContextRecord, kind)) {
         // The unit may still hold the pending exception: start the report
         // from a clean unit with the armed control word, so it cannot trap.
-        const std::uint16_t word = win32::armed_control_word();
-        __asm__ volatile("fninit\n\tfldcw %0" : : "m"(word) : "memory");
+        x87::reset_loading_control(win32::armed_control_word());
         trap_handler(kind);
     }
     exit_process(static_cast<int>(record.ExceptionCode));

@@ -1,3 +1,4 @@
+#include "platform/fp_testing.h"
 #include "platform/win32/win32.h"
 #include "platform/x87.h"
 
@@ -6,7 +7,7 @@
 namespace quorlap::platform {
 namespace {
 
-std::uint16_t armed_word = 0x037F;
+std::uint16_t armed_word = x87::initial_control;
 
 } // namespace
 
@@ -15,9 +16,7 @@ std::uint16_t win32::armed_control_word() {
 }
 
 void set_fp_precision_53() {
-    const std::uint16_t word = x87::read_control();
-    set_fp_control_word(
-        static_cast<std::uint16_t>((word & ~x87::precision_control) | x87::precision_53));
+    set_fp_control_word(x87::with_precision_53(x87::read_control()));
 }
 
 void clear_fp_status() {
@@ -34,7 +33,7 @@ void set_fp_control_word(std::uint16_t word) {
 }
 
 // The program's arithmetic runs on the x87 alone here.
-std::uint32_t sse_control_status() {
+std::uint32_t testing::sse_control_status() {
     return 0;
 }
 
@@ -47,11 +46,11 @@ bool fp_traps_take_effect() {
 // program links no C library to ask.
 std::optional<FpTrapKind> take_raised_fp_exception() {
     const std::uint16_t raised =
-        x87::read_status() & (x87::invalid_flag | x87::zero_divide_flag | x87::overflow_flag);
+        x87::read_status() & (x87::invalid_bit | x87::zero_divide_bit | x87::overflow_bit);
     if (raised == 0) return std::nullopt;
     x87::clear_exceptions();
-    if ((raised & x87::invalid_flag) != 0) return FpTrapKind::invalid;
-    if ((raised & x87::zero_divide_flag) != 0) return FpTrapKind::divide_by_zero;
+    if ((raised & x87::invalid_bit) != 0) return FpTrapKind::invalid;
+    if ((raised & x87::zero_divide_bit) != 0) return FpTrapKind::divide_by_zero;
     return FpTrapKind::overflow;
 }
 

@@ -15,7 +15,7 @@ void win32::record_platform_version() {
 }
 
 // The high bit of the version is set on the older family only.
-bool is_nt_family() {
+bool win32::is_nt_family() {
     if (!version_known) win32::record_platform_version();
     return (platform_version & 0x80000000u) == 0;
 }

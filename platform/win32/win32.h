@@ -18,6 +18,10 @@ void record_platform_version();
 bool create_heap();
 void install_exception_frame();
 
+// True on the platform family whose fallback command interpreter is the
+// newer one.
+bool is_nt_family();
+
 // The control word the traps were armed with, for resetting the unit before
 // the trap handler runs.
 std::uint16_t armed_control_word();

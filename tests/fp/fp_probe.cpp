@@ -15,13 +15,14 @@
 //   stack-fault   nine pushes onto the x87 register stack
 //   integer-divide  an integer division by zero, which is no floating-point trap
 #include "calculator/constants.h"
-#include "calculator/quorlap.h"
 #include "calculator/quorlap_mod.h"
 #include "console/result_store.h"
 #include "console/write_statement.h"
+#include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
+#include "startup/main_program.h"
 
 #include <bit>
 #include <csignal>
@@ -138,7 +139,7 @@ int quorlap() {
         show(machine);
     } else if (what == "words") {
         print_hex("x87 ", platform::fp_control_word(), 4);
-        print_hex("mxcsr ", platform::sse_control_status(), 8);
+        print_hex("mxcsr ", platform::testing::sse_control_status(), 8);
         print_hex("traps ", runtime::fp_traps_armed() ? 1 : 0, 1);
     } else if (what == "overflow") {
         overflow();

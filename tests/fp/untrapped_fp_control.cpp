@@ -11,15 +11,13 @@
 namespace quorlap::platform {
 namespace {
 
-std::uint16_t requested_word = 0x037F;
+std::uint16_t requested_word = x87::initial_control;
 
 } // namespace
 
 void set_fp_precision_53() {
 #if defined(__x86_64__) || defined(__i386__)
-    std::uint16_t word = x87::read_control();
-    word = static_cast<std::uint16_t>((word & ~x87::precision_control) | x87::precision_53);
-    x87::load_control(word);
+    x87::load_control(x87::with_precision_53(x87::read_control()));
 #endif
 }
 
@@ -33,10 +31,6 @@ std::uint16_t fp_control_word() {
 
 void set_fp_control_word(std::uint16_t word) {
     requested_word = word;
-}
-
-std::uint32_t sse_control_status() {
-    return 0;
 }
 
 bool fp_traps_take_effect() {

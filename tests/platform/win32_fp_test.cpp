@@ -1,6 +1,8 @@
 // The x87 control word, and the delivery of unmasked exceptions: traps to
 // the handler, anything else to the end of the process with its code.
+#include "platform/fp_testing.h"
 #include "platform/platform.h"
+#include "platform/x87.h"
 #include "runtime/fp_traps.h"
 #include "tests/platform/win32_child.h"
 
@@ -139,7 +141,7 @@ TEST(Win32FpTraps, OtherExceptionsEndTheProcessWithTheirCode) {
 void arm() {
     set_fp_control_word(0x037F);
     set_fp_precision_53();
-    set_fp_control_word(static_cast<std::uint16_t>((fp_control_word() & 0xFFC0) | 0x00F2));
+    set_fp_control_word(x87::armed(fp_control_word()));
     clear_fp_status();
     install_fp_trap_handler(on_trap);
 }

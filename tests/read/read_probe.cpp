@@ -3,12 +3,12 @@
 // from redirected input. Writes the element's bits afterwards as 8 uppercase
 // hex digits, or "F" and the error number when the statement failed.
 #include "console/read_statement.h"
+#include "tests/support/report_heading.h"
 #include "tests/support/runtime_session.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -29,10 +29,8 @@ void probe(const std::string& line) {
             console::read_single(&element);
             console::read_end();
         });
-    const std::string marker = "run-time error F";
-    std::size_t at = outcome.error.find(marker);
-    if (at != std::string::npos) {
-        std::printf("F%d\n", std::atoi(outcome.error.c_str() + at + marker.size()));
+    if (auto heading = fake::report_heading(outcome.error)) {
+        std::printf("%c%d\n", heading->letter, heading->number);
     } else if (outcome.status != 0) {
         std::printf("F?\n");
     } else {

@@ -1,10 +1,10 @@
 #include "tests/read/read_session.h"
 
 #include "console/read_statement.h"
+#include "tests/support/report_heading.h"
 #include "tests/support/runtime_session.h"
 
 #include <bit>
-#include <cstdlib>
 
 namespace quorlap::read_test {
 
@@ -41,13 +41,9 @@ ReadRun run_reads(const std::vector<std::string>& chunks, const std::vector<int>
     run.reads = fake::fake().reads;
     for (const std::string& chunk : fake::fake().input) run.unread += chunk;
     for (float value : values) run.bits.push_back(bits_of(value));
-    // "\r\nrun-time error F6501: READ(CON)\r\n- ...\r\n"
-    const std::string marker = "run-time error F";
-    std::size_t at = outcome.error.find(marker);
-    if (at != std::string::npos) {
-        std::size_t end = outcome.error.find('\r', at);
-        run.heading = outcome.error.substr(at, end - at);
-        run.error = std::atoi(outcome.error.c_str() + at + marker.size());
+    if (auto heading = fake::report_heading(outcome.error)) {
+        run.heading = heading->line;
+        run.error = heading->number;
     }
     return run;
 }

@@ -57,7 +57,7 @@ TEST(RepeatCount, DecimalAndBaseForms) {
     for (const Case& c : cases) {
         RepeatCountReader reader;
         for (char ch : c.text) reader.add(ch);
-        EXPECT_EQ(reader.error(), c.error) << c.text;
+        EXPECT_EQ(reader.error() ? static_cast<int>(*reader.error()) : 0, c.error) << c.text;
         if (c.error == 0) {
             EXPECT_EQ(reader.value(), c.value) << c.text;
         }

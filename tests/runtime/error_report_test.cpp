@@ -1,16 +1,13 @@
 #include "console/write_statement.h"
 #include "runtime/error_catalogue.h"
+#include "runtime/error_number.h"
 #include "runtime/exit.h"
 #include "runtime/run_time_error.h"
 #include "tests/support/runtime_session.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
+#include <memory>
 #include <string>
 
 namespace quorlap::runtime {
@@ -41,13 +38,45 @@ TEST(ErrorReport, HeadingDependsOnTheStatementKind) {
     }
 }
 
+// Whatever texts it is given, the report stays within its buffer (the
+// sanitizers see any byte beyond it) and still ends its message line.
+TEST(ErrorReport, LongTextsAreCutToTheReportsSize) {
+    const std::string unit(300, 'U');
+    const std::string message(500, 'm');
+    const std::string cut_unit(unit_text_max, 'U');
+    const std::string read_heading = "\r\nrun-time error F6501: READ(" + cut_unit + ")\r\n- ";
+    const std::string widest_heading =
+        "\r\nrun-time error F-2147483648: WRITE(" + cut_unit + ")\r\n- ";
+    auto filling = [](const std::string& heading) {
+        return heading + std::string(report_size_max - heading.size() - 2, 'm') + "\r\n";
+    };
+    struct Case {
+        RunTimeError error;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{6501, StatementKind::READ, unit.c_str(), "end of file encountered"},
+         read_heading + "end of file encountered\r\n"},
+        {{6501, StatementKind::READ, unit.c_str(), message.c_str()}, filling(read_heading)},
+        {{-2147483647 - 1, StatementKind::WRITE, unit.c_str(), message.c_str()},
+         filling(widest_heading)},
+        {{6104, StatementKind::MATH, nullptr, message.c_str()},
+         filling("\r\nrun-time error M6104: MATH\r\n- ")},
+    };
+    for (const Case& c : cases) {
+        auto out = std::make_unique<char[]>(report_size_max);
+        int length = compose_report(c.error, out.get());
+        EXPECT_EQ(std::string(out.get(), static_cast<std::size_t>(length)), c.bytes);
+    }
+}
+
 TEST(ErrorReport, RaisingEndsTheRunWithStatusOneAfterShutdown) {
     auto outcome = run_session([](FakePlatform&) {},
                                [] {
                                    console::write_begin(console::default_output_unit);
                                    console::write_character("prompt", 6);
                                    console::write_end();
-                                   raise_error(6501, StatementKind::READ);
+                                   raise_error(ErrorNumber::end_of_file, StatementKind::READ);
                                });
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.error,
@@ -56,106 +85,39 @@ TEST(ErrorReport, RaisingEndsTheRunWithStatusOneAfterShutdown) {
     EXPECT_EQ(outcome.output, "prompt\r\n");
 }
 
-// The product's code with comments removed and the contents of string and
-// character literals blanked (the quotes stay), so that only numbers written
-// as code remain.
-std::string code_of(const std::string& text) {
-    std::string code;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
-            code += '\n';
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            i = text.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            ++i;
-            code += ' ';
-        } else if (c == '"' || c == '\'') {
-            code += c;
-            for (++i; i < text.size() && text[i] != c; ++i)
-                if (text[i] == '\\') ++i;
-            code += c;
-        } else {
-            code += c;
-        }
-    }
-    return code;
-}
-
-struct RaisedNumbers {
-    std::set<int> run_time; // 6000 ... 6999 written in code
-    std::set<int> fatal;    // the codes of fatal_startup_error calls
-    int files = 0;
-};
-
-// Every number the product's code can report. A run-time number is any
-// literal 6000 ... 6999, however it reaches raise_error (directly, through a
-// variable, through a helper); one written with its own message text beside
-// it ({number, "text"}: the trap reports, and the catalogue itself) needs no
-// catalogue entry.
-RaisedNumbers raised_numbers() {
-    RaisedNumbers found;
-    const std::regex run_time(R"((^|[^\w.])(6\d{3})\b(\s*,\s*")?)");
-    const std::regex fatal(R"(fatal_startup_error\s*\(\s*(\d+)\s*\))");
-    for (const char* layer :
-         {"decimal", "runtime", "console", "calculator", "startup", "platform"}) {
-        const std::filesystem::path dir = std::filesystem::path(QUORLAP_SOURCE_DIR) / layer;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            const std::string extension = entry.path().extension().string();
-            if (extension != ".cpp" && extension != ".h") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            const std::string code = code_of(text.str());
-            ++found.files;
-            for (std::sregex_iterator m(code.begin(), code.end(), run_time), end; m != end; ++m)
-                if (!(*m)[3].matched) found.run_time.insert(std::stoi((*m)[2].str()));
-            for (std::sregex_iterator m(code.begin(), code.end(), fatal), end; m != end; ++m)
-                found.fatal.insert(std::stoi((*m)[1].str()));
-        }
-    }
-    return found;
-}
-
-TEST(ErrorReport, EveryNumberTheCodeRaisesHasACatalogueText) {
-    const RaisedNumbers found = raised_numbers();
-    ASSERT_GT(found.files, 0) << "no product source under " << QUORLAP_SOURCE_DIR;
-    ASSERT_FALSE(found.run_time.empty());
-    ASSERT_FALSE(found.fatal.empty());
-    for (const int number : found.run_time)
-        EXPECT_NE(catalogue_message(number), nullptr) << number << " is raised but has no text";
-    for (const int code : found.fatal)
-        EXPECT_NE(fatal_startup_message(code), nullptr) << code << " is raised but has no text";
-}
-
 TEST(ErrorReport, CatalogueTextsAreTheSystemsOwn) {
-    const std::pair<int, const char*> rows[] = {
-        {6100, "INTEGER overflow on input"},
-        {6101, "invalid INTEGER"},
-        {6102, "REAL indefinite ( uninitialized or previous error )"},
-        {6103, "invalid REAL"},
-        {6104, "REAL math overflow"},
-        {6302, "multiple radix specifiers"},
-        {6303, "illegal radix specifier"},
-        {6314, "illegal unit number"},
-        {6405, "external I/O illegal beyond end of file"},
-        {6407, "terminal buffer overflow"},
-        {6421, "file read-only or locked against writing"},
-        {6422, "no space left on device"},
-        {6500, "file not open for reading or file locked"},
-        {6501, "end of file encountered"},
-        {6502, "positive integer expected in repeat field"},
-        {6503, "multiple repeat field"},
-        {6504, "invalid number in input"},
-        {6602, "numeric field bigger than record size"},
-        {6700, "heap space limit exceeded"},
+    struct Row {
+        ErrorNumber error;
+        int number;
+        const char* message;
     };
-    for (const auto& [number, message] : rows) {
-        ASSERT_NE(catalogue_message(number), nullptr) << number;
-        EXPECT_STREQ(catalogue_message(number), message);
+    const Row rows[] = {
+        {ErrorNumber::integer_overflow, 6100, "INTEGER overflow on input"},
+        {ErrorNumber::invalid_integer, 6101, "invalid INTEGER"},
+        {ErrorNumber::real_indefinite, 6102, "REAL indefinite ( uninitialized or previous error )"},
+        {ErrorNumber::invalid_real, 6103, "invalid REAL"},
+        {ErrorNumber::real_overflow, 6104, "REAL math overflow"},
+        {ErrorNumber::multiple_radix_specifiers, 6302, "multiple radix specifiers"},
+        {ErrorNumber::illegal_radix, 6303, "illegal radix specifier"},
+        {ErrorNumber::illegal_unit_number, 6314, "illegal unit number"},
+        {ErrorNumber::write_beyond_end_of_file, 6405, "external I/O illegal beyond end of file"},
+        {ErrorNumber::terminal_buffer_overflow, 6407, "terminal buffer overflow"},
+        {ErrorNumber::write_refused, 6421, "file read-only or locked against writing"},
+        {ErrorNumber::device_full, 6422, "no space left on device"},
+        {ErrorNumber::read_failed, 6500, "file not open for reading or file locked"},
+        {ErrorNumber::end_of_file, 6501, "end of file encountered"},
+        {ErrorNumber::repeat_count_not_positive, 6502, "positive integer expected in repeat field"},
+        {ErrorNumber::multiple_repeat_field, 6503, "multiple repeat field"},
+        {ErrorNumber::invalid_number, 6504, "invalid number in input"},
+        {ErrorNumber::field_wider_than_record, 6602, "numeric field bigger than record size"},
+        {ErrorNumber::heap_exhausted, 6700, "heap space limit exceeded"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(static_cast<int>(row.error), row.number) << row.message;
+        ASSERT_NE(catalogue_message(row.error), nullptr) << row.number;
+        EXPECT_STREQ(catalogue_message(row.error), row.message);
     }
-    EXPECT_EQ(catalogue_message(6999), nullptr);
+    EXPECT_EQ(catalogue_message(static_cast<ErrorNumber>(6999)), nullptr);
 }
 
 TEST(ErrorReport, FatalStartupReportsEndWith255WithoutExitHandlers) {

@@ -85,9 +85,6 @@ void release(void* block) {
     std::free(block);
 }
 
-bool is_nt_family() {
-    return true;
-}
 const char* command_line() {
     return "quorlap";
 }
@@ -110,9 +107,6 @@ std::uint16_t fp_control_word() {
 }
 void set_fp_control_word(std::uint16_t word) {
     fake::fake().control_word = word;
-}
-std::uint32_t sse_control_status() {
-    return 0;
 }
 void install_fp_trap_handler(FpTrapHandler) {}
 bool fp_traps_take_effect() {
