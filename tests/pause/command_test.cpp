@@ -147,11 +147,8 @@ TEST(RunCommand, WhatExecAnswersForTheShellDecidesWhetherAnythingRuns) {
         {"text without #!", "echo script ran > script-marker\n", nothing, nothing},
         {"#! naming a missing program", "#!/no/such/interpreter\necho script ran\n", fallback,
          next_on_path},
-        {"ELF magic, 16 bytes",
-         "\x7f"
-         "ELF\x02\x01\x01"s +
-             std::string(9, '\0'),
-         nothing, nothing},
+        {"ELF magic, 16 bytes", std::string("\177ELF\2\1\1\0\0\0\0\0\0\0\0\0", 16), nothing,
+         nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +157,7 @@ TEST(RunCommand, WhatExecAnswersForTheShellDecidesWhetherAnythingRuns) {
         fs::create_directories(scratch / "second");
         write_file(scratch / "first/quorlap-shell", c.contents, true);
         write_recorder(scratch / "second/quorlap-shell", scratch / "args");
-        CurrentDirectory inside(scratch.path());
+        CurrentDirectory inside(scratch.path()); // where a script run anyway leaves its mark
         const std::string command = "echo ran > '" + scratch / "marker" + "'";
         const std::string path =
             "PATH=" + scratch / "first" + ":" + scratch / "second" + ":/usr/bin:/bin";
