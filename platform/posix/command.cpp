@@ -1,12 +1,11 @@
 #include "platform/platform.h"
 #include "platform/posix/read_ahead.h"
+#include "platform/posix/start_signals.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,26 +35,20 @@ bool is_named(const char* name) {
     return name != nullptr && name[0] != '\0';
 }
 
-// The errors for which the fallback interpreter is tried: the program is not
-// there, or it may not be executed.
-bool missing_or_refused(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case EACCES:
-    case EPERM:
-    case ENOEXEC:
-        return true;
-    default:
-        return false;
-    }
+// What exec answers when the file is not there, and when it may not be
+// executed: only these let the search go on and the fallback be tried. A
+// script whose interpreter is missing is answered as missing too. Anything
+// else, a file that is not a program among them, means nothing is run.
+bool missing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+bool refused(int error) {
+    return error == EACCES || error == EPERM;
 }
 
 // While the command runs, the keyboard's interrupt and quit reach it and
-// not this program, which waits and then goes on; the command gets back
-// the actions the program had for them before. SIGPIPE and SIGXFSZ, which
-// the program ignores for its own writes, are the command's to take.
+// not this program, which waits and then goes on.
 struct SignalsAroundCommand {
     struct sigaction interrupt {};
     struct sigaction quit {};
@@ -72,87 +65,74 @@ struct SignalsAroundCommand {
         sigaction(SIGINT, &interrupt, nullptr);
         sigaction(SIGQUIT, &quit, nullptr);
     }
-
-    // An action ignored before the pause stays ignored in the command; a
-    // handler does not survive the exec, so it becomes the default too.
-    sigset_t defaults_for_command() const {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGPIPE);
-        sigaddset(&set, SIGXFSZ);
-        if (interrupt.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
-        if (quit.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
-        return set;
-    }
 };
 
-// What exec would refuse the file for, told before the spawn: under a
-// user-mode emulator the spawn succeeds whatever the file, and the failed
-// exec comes back only as the child's status.
-int refusal(const char* file) {
-    struct stat info {};
-    if (stat(file, &info) != 0) return errno;
-    if (!S_ISREG(info.st_mode)) return EACCES;
-    if (faccessat(AT_FDCWD, file, X_OK, AT_EACCESS) != 0) return errno;
-    return 0;
+// Whether the command gets the keyboard's signals ignored: only if this
+// program had them so before the pause.
+struct CommandSignals {
+    bool interrupt_ignored;
+    bool quit_ignored;
+};
+
+void give(int signal, bool ignored) {
+    struct sigaction action {};
+    action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 
-// Returns 0 with the child's id, or the error that kept it from starting.
-int start_file(const char* file, const char* interpreter, const char* text,
-               const char* const* environment, const sigset_t& defaults, pid_t& child) {
-    int error = refusal(file);
-    if (error != 0) return error;
-    posix_spawnattr_t attributes;
-    error = posix_spawnattr_init(&attributes);
-    if (error != 0) return error;
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+// One interpreter to start, with the arguments "-c" and the text: a name
+// with a slash is used as given, a bare one is looked for in the
+// directories of search_path.
+struct Launch {
+    const char* interpreter;
+    const char* search_path; // nullptr for a name with a slash
+    char* const* arguments;
+    char* const* environment;
+};
 
-    char* const arguments[] = {const_cast<char*>(interpreter), const_cast<char*>("-c"),
-                               const_cast<char*>(text), nullptr};
-    // Standard handles are inherited: nothing is closed or redirected.
-    error = posix_spawn(&child, file, nullptr, &attributes, arguments,
-                        const_cast<char* const*>(environment));
-    posix_spawnattr_destroy(&attributes);
-    return error;
-}
-
-// A name with a slash is used as given. One without is looked for in the
-// directories of PATH, in order, as the shell would find it: the current
-// directory only where PATH names it (an empty entry or "."), so that a
-// program planted there is not started by a bare name. A directory where
-// the name is missing or refused is passed over, as is one whose path would
-// be too long; the search ends in "refused" if any refused it, else in
-// "missing".
-int start(const char* interpreter, const char* text, const char* const* environment,
-          const sigset_t& defaults, pid_t& child) {
-    if (std::strchr(interpreter, '/') != nullptr) {
-        return start_file(interpreter, interpreter, text, environment, defaults, child);
+// The bare name in one directory of the search path; an empty entry is the
+// current directory. False when the path would not fit.
+bool compose(const char* directory, std::size_t directory_length, const char* name,
+             char (&file)[longest_path]) {
+    std::size_t name_length = std::strlen(name);
+    if (directory_length + 1 + name_length >= sizeof file) return false;
+    std::size_t at = 0;
+    if (directory_length == 0) {
+        file[at++] = '.';
+    } else {
+        std::memcpy(file, directory, directory_length);
+        at = directory_length;
     }
-    const char* path = variable(environment, "PATH");
-    if (path == nullptr) path = default_search_path;
-    std::size_t name_length = std::strlen(interpreter);
+    file[at++] = '/';
+    std::memcpy(file + at, name, name_length + 1);
+    return true;
+}
+
+// Runs in the child between fork and exec, so it allocates nothing and
+// calls only what is safe there. Returns only when nothing was executed,
+// with exec's answer. Along the search path, as the shell finds a program,
+// the current directory is searched only where the path names it, so that a
+// program planted there is not started by a bare name; a directory where
+// the name is missing or refused is passed over, and so is one whose path
+// would be too long; the search ends in "refused" if any refused it, else
+// in "missing". Any other answer ends it at once.
+int exec_interpreter(const Launch& launch) {
+    if (launch.search_path == nullptr) {
+        execve(launch.interpreter, launch.arguments, launch.environment);
+        return errno;
+    }
     int outcome = ENOENT;
-    for (const char* entry = path;; ++entry) {
+    for (const char* entry = launch.search_path;; ++entry) {
         const char* end = std::strchr(entry, ':');
         if (end == nullptr) end = entry + std::strlen(entry);
-        auto directory_length = static_cast<std::size_t>(end - entry);
         char file[longest_path];
-        if (directory_length + 1 + name_length < sizeof file) {
-            std::size_t at = 0;
-            if (directory_length == 0) {
-                file[at++] = '.';
-            } else {
-                std::memcpy(file, entry, directory_length);
-                at = directory_length;
-            }
-            file[at++] = '/';
-            std::memcpy(file + at, interpreter, name_length + 1);
-            int error = start_file(file, interpreter, text, environment, defaults, child);
-            if (error == 0) return 0;
-            if (error == EACCES || error == EPERM) {
+        if (compose(entry, static_cast<std::size_t>(end - entry), launch.interpreter, file)) {
+            execve(file, launch.arguments, launch.environment);
+            int error = errno;
+            if (refused(error)) {
                 outcome = error;
-            } else if (!missing_or_refused(error)) {
+            } else if (!missing(error)) {
                 return error;
             }
         }
@@ -161,9 +141,49 @@ int start(const char* interpreter, const char* text, const char* const* environm
     }
 }
 
+[[noreturn]] void become_interpreter(const Launch& launch, const CommandSignals& signals,
+                                     int report) {
+    give(SIGINT, signals.interrupt_ignored);
+    give(SIGQUIT, signals.quit_ignored);
+    posix::restore_start_signals();
+    int error = exec_interpreter(launch);
+    // A pipe takes a write this small whole; the parent reads it or, after a
+    // successful exec closed the pipe, nothing.
+    [[maybe_unused]] ssize_t written = write(report, &error, sizeof error);
+    _exit(127);
+}
+
 void wait_for(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+}
+
+// Starts the interpreter and waits for it to end. Returns 0 when it ran,
+// else what exec answered (or why no child could be made). The answer
+// comes from the child through a pipe that a successful exec closes, since
+// a spawn under a user-mode emulator reports success whatever exec says.
+int run_interpreter(const char* interpreter, const char* search_path, const char* text,
+                    const char* const* environment, const CommandSignals& signals) {
+    char* const arguments[] = {const_cast<char*>(interpreter), const_cast<char*>("-c"),
+                               const_cast<char*>(text), nullptr};
+    const Launch launch{interpreter, search_path, arguments, const_cast<char* const*>(environment)};
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    pid_t child = fork();
+    if (child < 0) {
+        int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return error;
+    }
+    if (child == 0) become_interpreter(launch, signals, report[1]);
+    close(report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
+    close(report[0]);
+    wait_for(child);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
 } // namespace
@@ -175,20 +195,26 @@ void run_command(const char* text, const char* const* environment) {
     // left it.
     posix::give_back_read_ahead();
 
-    SignalsAroundCommand signals;
-    signals.ignore();
-    sigset_t defaults = signals.defaults_for_command();
+    SignalsAroundCommand around;
+    around.ignore();
+    const CommandSignals signals{around.interrupt.sa_handler == SIG_IGN,
+                                 around.quit.sa_handler == SIG_IGN};
 
-    pid_t child = 0;
+    // The command's status, and a failure to start anything, change nothing.
     int error = ENOENT;
     const char* shell = variable(environment, "SHELL");
-    if (is_named(shell)) error = start(shell, text, environment, defaults, child);
-    if (error != 0 && missing_or_refused(error)) {
-        error = start(fallback_interpreter, text, environment, defaults, child);
+    if (is_named(shell)) {
+        const char* search_path = nullptr;
+        if (std::strchr(shell, '/') == nullptr) {
+            search_path = variable(environment, "PATH");
+            if (search_path == nullptr) search_path = default_search_path;
+        }
+        error = run_interpreter(shell, search_path, text, environment, signals);
     }
-    // The command's status, and a failure to start anything, change nothing.
-    if (error == 0) wait_for(child);
-    signals.restore();
+    if (missing(error) || refused(error)) {
+        run_interpreter(fallback_interpreter, nullptr, text, environment, signals);
+    }
+    around.restore();
 }
 
 } // namespace quorlap::platform

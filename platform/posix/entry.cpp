@@ -4,10 +4,12 @@
 // creating, and the platform family is fixed.
 #include "platform/platform.h"
 #include "platform/posix/process_arguments.h"
+#include "platform/posix/start_signals.h"
 
 namespace quorlap::platform {
 
 void enter_process(int argc, char** argv, ProcessStart start) {
+    posix::keep_start_signals();
     posix::keep_process_arguments(argc, argv);
     start();
     exit_process(0); // start never returns

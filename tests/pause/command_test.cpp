@@ -1,6 +1,7 @@
 // run_command against real processes: which interpreter starts, with which
 // arguments and environment, and that the caller waits for it.
 #include "platform/platform.h"
+#include "platform/posix/start_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,11 @@ TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSea
     CurrentDirectory inside(scratch.path());
 
     const std::vector<std::string> shells = {
-        "",                                // unset
-        "SHELL=",                          // empty
-        "SHELL=" + scratch / "missing",    // no such file
-        "SHELL=" + scratch / "missing/sh", // no such directory
+        "",                                       // unset
+        "SHELL=",                                 // empty
+        "SHELL=" + scratch / "missing",           // no such file
+        "SHELL=" + scratch / "missing/sh",        // no such directory
+        "SHELL=" + scratch / "not-executable/sh", // a file where a directory should be
         "SHELL=" + scratch / "not-executable",
         "SHELL=" + scratch.path().string(), // a directory
         "SHELL=nothing-here",               // relative, and not there
@@ -124,6 +126,54 @@ TEST(RunCommand, AnUnusableShellFallsBackToBinShAndTheCurrentDirectoryIsNeverSea
         EXPECT_EQ(read_file(scratch / "marker"), "ran\n");
         EXPECT_FALSE(fs::exists(scratch / "planted"));
         EXPECT_FALSE(fs::exists(scratch / "args"));
+    }
+}
+
+// Files that exist and may be executed, but that exec does not take as
+// programs, decided by exec's own answer alike on every target: "not a
+// program" runs nothing, while a script whose interpreter is missing is
+// answered as a missing file, so the fallback runs. Along PATH, a missing
+// one is passed over for the next directory; any other answer ends the
+// search.
+TEST(RunCommand, WhatExecAnswersForTheShellDecidesWhetherAnythingRuns) {
+    const std::string nothing = "nothing", fallback = "fallback", next_on_path = "next on PATH";
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string named_by_path; // SHELL names the file itself
+        std::string found_on_path; // SHELL is a bare name, the file in PATH's first directory
+    };
+    const Case cases[] = {
+        {"text without #!", "echo script ran > script-marker\n", nothing, nothing},
+        {"#! naming a missing program", "#!/no/such/interpreter\necho script ran\n", fallback,
+         next_on_path},
+        {"ELF magic, 16 bytes", std::string("\177ELF\2\1\1\0\0\0\0\0\0\0\0\0", 16), nothing,
+         nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory scratch;
+        fs::create_directories(scratch / "first");
+        fs::create_directories(scratch / "second");
+        write_file(scratch / "first/quorlap-shell", c.contents, true);
+        write_recorder(scratch / "second/quorlap-shell", scratch / "args");
+        CurrentDirectory inside(scratch.path()); // where a script run anyway leaves its mark
+        const std::string command = "echo ran > '" + scratch / "marker" + "'";
+        const std::string path =
+            "PATH=" + scratch / "first" + ":" + scratch / "second" + ":/usr/bin:/bin";
+
+        auto outcome = [&](const std::string& shell) {
+            fs::remove(scratch / "marker");
+            fs::remove(scratch / "args");
+            run(command, {path, "SHELL=" + shell});
+            EXPECT_FALSE(fs::exists(scratch / "script-marker"));
+            bool fell_back = fs::exists(scratch / "marker");
+            bool next = fs::exists(scratch / "args");
+            EXPECT_FALSE(fell_back && next);
+            return fell_back ? fallback : next ? next_on_path : nothing;
+        };
+        EXPECT_EQ(outcome(scratch / "first/quorlap-shell"), c.named_by_path);
+        EXPECT_EQ(outcome("quorlap-shell"), c.found_on_path);
     }
 }
 
@@ -187,8 +237,11 @@ TEST(RunCommand, TheCommandGetsTheGivenEnvironmentOnly) {
 }
 
 TEST(RunCommand, TheCommandGetsTheDefaultBrokenPipeBehaviourBack) {
-    // The platform layer ignores SIGPIPE for itself; a writer in the
-    // command must still be ended by the signal (status 128 + 13).
+    // Started with the default, the platform layer then ignores SIGPIPE
+    // for itself; a writer in the command must still be ended by the
+    // signal (status 128 + 13).
+    std::signal(SIGPIPE, SIG_DFL);
+    posix::keep_start_signals();
     ASSERT_TRUE(classify_standard_handles());
     ScratchDirectory scratch;
     run("{ yes; echo $? > '" + scratch / "marker" + "'; } | head -n 1 > /dev/null",

@@ -166,6 +166,43 @@ class Redirected(unittest.TestCase):
                     self.assertIsNone(read_or_none(planted))
 
 
+def ignored_signals(status_text):
+    """The signals that a /proc status file shows ignored."""
+    for line in status_text.splitlines():
+        if line.startswith(b"SigIgn:"):
+            mask = int(line.split()[1], 16)
+            return {number for number in signal.Signals if mask >> (number - 1) & 1}
+    raise AssertionError("no SigIgn line in %r" % status_text)
+
+
+class SignalsGivenToTheCommand(unittest.TestCase):
+    def test_the_command_starts_with_the_actions_the_program_was_started_with(self):
+        # The program ignores SIGPIPE and SIGXFSZ for its own writes, has a
+        # handler for SIGFPE, and ignores the keyboard's signals while the
+        # command runs; the command must still start with each as the
+        # program's parent left it.
+        watched = {signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE, signal.SIGXFSZ, signal.SIGFPE}
+        # A sanitizer would take SIGFPE for itself before the program starts.
+        env = environment(**{name: ":".join(filter(None, (os.environ.get(name), "handle_sigfpe=0")))
+                             for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
+        for ignored in (set(), {signal.SIGPIPE, signal.SIGXFSZ},
+                        {signal.SIGPIPE, signal.SIGINT, signal.SIGFPE}):
+            def start(ignored=ignored):
+                for number in watched:
+                    signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
+
+            with self.subTest(ignored=sorted(n.name for n in ignored)), \
+                    tempfile.TemporaryDirectory() as directory:
+                status = os.path.join(directory, "status")
+                line = b"grep SigIgn /proc/self/status > '" + status.encode() + b"'\n"
+                process = subprocess.run(COMMAND, input=ANSWERS + line, capture_output=True,
+                                         env=env, timeout=TIMEOUT,
+                                         restore_signals=False, preexec_fn=start)
+                self.assertEqual(process.returncode, 0)
+                with open(status, "rb") as f:
+                    self.assertEqual(ignored_signals(f.read()) & watched, ignored)
+
+
 class KeyboardSignals(unittest.TestCase):
     def test_an_interrupt_ends_the_command_and_the_run_goes_on(self):
         # The terminal sends the keys' signals to the whole foreground
