@@ -1,8 +1,11 @@
 #include "console/read_statement.h"
 
-#include "console/read_statement_state.h"
+#include "console/console_unit.h"
+#include "console/line_control.h"
+#include "console/record_reader.h"
 #include "console/statement_descriptor.h"
 #include "console/statement_start.h"
+#include "console/value_scanner.h"
 #include "runtime/run_time_error.h"
 
 #include <cstdint>
@@ -11,6 +14,60 @@ namespace quorlap::console {
 namespace {
 
 using runtime::StatementKind;
+
+// The state a read statement keeps from its first call to its last, and
+// the three steps that act on it: the statement start, one value for each
+// element, and the statement end. Unlike RecordWriter it lives from
+// statement to statement: the last value's text stays for a repetition.
+class ReadStatement {
+public:
+    // read_begin: nothing executes until the first item or the end.
+    void begin() { first_item_pending_ = true; }
+    bool first_item_pending() const { return first_item_pending_; }
+
+    // The statement kind READ, the unit, the prompt's line end and a fresh
+    // list state.
+    void start();
+
+    // One value for the element, unless a slash has ended the input.
+    void read_element(float* element);
+
+    // Discards the rest of the record unless its end is already consumed.
+    void end();
+
+private:
+    ListState list_;
+    ConsoleUnit* unit_ = nullptr;
+    bool first_item_pending_ = false;
+};
+
+void ReadStatement::start() {
+    first_item_pending_ = false;
+    runtime::current_statement_kind = StatementKind::READ;
+    ConsoleUnit& unit = input_unit();
+    runtime::current_unit_name = unit.name;
+    unit_ = &unit;
+    if (unit.line_open) {
+        // The prompt's line end, so that the answer is typed below it; the
+        // fresh line is read into an empty buffer.
+        write_control_prefix(unit, ' ');
+        unit.last = -1;
+        unit.pos = 0;
+    }
+    list_.separator = ',';
+    list_.repeat_left = 0;
+    list_.record_end_consumed = false;
+}
+
+void ReadStatement::read_element(float* element) {
+    // After a slash the remaining items keep their contents.
+    if (list_.separator == '/' && list_.repeat_left == 0) return;
+    scan_value(*unit_, list_, element);
+}
+
+void ReadStatement::end() {
+    if (!list_.record_end_consumed) end_record(*unit_);
+}
 
 // One statement at a time; constant-initialised, as the Windows program has
 // no start-up code to run constructors.
