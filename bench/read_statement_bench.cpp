@@ -2,51 +2,19 @@
 // platform layer, against the bare system read of the same line. Each
 // iteration first writes the line into the pipe, subject and baseline alike.
 #include "bench/ratio_report.h"
+#include "bench/statement_harness.h"
 #include "console/read_statement.h"
-#include "platform/platform.h"
-#include "runtime/exit.h"
-#include "startup/runtime_init.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <ostream>
-#include <streambuf>
 #include <unistd.h>
 
 namespace {
 
 namespace console = quorlap::console;
-
-class DescriptorBuffer : public std::streambuf {
-public:
-    explicit DescriptorBuffer(int fd) : fd_(fd) {}
-
-protected:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return traits_type::not_eof(c);
-        const char byte = static_cast<char>(c);
-        return put_all(&byte, 1) ? c : traits_type::eof();
-    }
-
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        return put_all(bytes, static_cast<std::size_t>(count)) ? count : 0;
-    }
-
-private:
-    bool put_all(const char* bytes, std::size_t count) {
-        while (count > 0) {
-            const ssize_t put = ::write(fd_, bytes, count);
-            if (put <= 0) return false;
-            bytes += put;
-            count -= static_cast<std::size_t>(put);
-        }
-        return true;
-    }
-
-    int fd_;
-};
 
 // The radius as a redirected answer; one line is one read of the pipe.
 constexpr char line[] = "78.53982\r\n";
@@ -102,19 +70,12 @@ int main(int argc, char** argv) {
         std::perror("read_statement_bench: pipe");
         return 1;
     }
-    namespace platform = quorlap::platform;
-    namespace runtime = quorlap::runtime;
-    const std::uint16_t harness_fp_control = platform::fp_control_word();
-    if (!platform::classify_standard_handles() || !runtime::create_exit_handler_list()) return 1;
-    quorlap::startup::runtime_init();
-    // The harness's own statistics may divide by zero; reading a value does
-    // no floating-point arithmetic that the trap masks could change.
-    platform::set_fp_control_word(harness_fp_control);
+    if (!quorlap::bench::start_runtime()) return 1;
 
     benchmark::RegisterBenchmark("radius/read_statement", statement);
     benchmark::RegisterBenchmark("radius/one_read", one_read);
 
-    DescriptorBuffer buffer(report_fd);
+    quorlap::bench::DescriptorBuffer buffer(report_fd);
     std::ostream out(&buffer);
     return quorlap::bench::run_with_ratios(argc, argv, {{"radius", "read_statement", "one_read"}},
                                            out);
