@@ -1,53 +1,19 @@
 // A whole write statement, through the real platform layer onto /dev/null,
 // against the bare system writes of the same bytes.
 #include "bench/ratio_report.h"
+#include "bench/statement_harness.h"
 #include "console/write_statement.h"
-#include "platform/platform.h"
-#include "runtime/exit.h"
-#include "startup/runtime_init.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <ostream>
-#include <streambuf>
 #include <unistd.h>
 
 namespace {
 
 namespace console = quorlap::console;
-
-// The statement writes to descriptor 1, which is /dev/null here; the
-// reports go to where standard output was.
-class DescriptorBuffer : public std::streambuf {
-public:
-    explicit DescriptorBuffer(int fd) : fd_(fd) {}
-
-protected:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return traits_type::not_eof(c);
-        const char byte = static_cast<char>(c);
-        return put_all(&byte, 1) ? c : traits_type::eof();
-    }
-
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        return put_all(bytes, static_cast<std::size_t>(count)) ? count : 0;
-    }
-
-private:
-    bool put_all(const char* bytes, std::size_t count) {
-        while (count > 0) {
-            const ssize_t put = ::write(fd_, bytes, count);
-            if (put <= 0) return false;
-            bytes += put;
-            count -= static_cast<std::size_t>(put);
-        }
-        return true;
-    }
-
-    int fd_;
-};
 
 // " Base area=      78.539820 cm2" without its carriage-control blank,
 // after the CR LF owed to the record before it.
@@ -83,6 +49,8 @@ void two_writes(benchmark::State& state) {
     }
 }
 
+// The statement writes to descriptor 1, which is /dev/null here; the
+// reports go to where standard output was.
 bool redirect_output_to_null(int& report_fd) {
     report_fd = ::dup(1);
     const int null_fd = ::open("/dev/null", O_WRONLY);
@@ -99,20 +67,13 @@ int main(int argc, char** argv) {
         std::perror("write_statement_bench: /dev/null");
         return 1;
     }
-    namespace platform = quorlap::platform;
-    namespace runtime = quorlap::runtime;
-    const std::uint16_t harness_fp_control = platform::fp_control_word();
-    if (!platform::classify_standard_handles() || !runtime::create_exit_handler_list()) return 1;
-    quorlap::startup::runtime_init();
-    // The harness's own statistics may divide by zero; the statement does no
-    // arithmetic that the trap masks could change.
-    platform::set_fp_control_word(harness_fp_control);
+    if (!quorlap::bench::start_runtime()) return 1;
 
     benchmark::RegisterBenchmark("base_area/write_statement", statement);
     benchmark::RegisterBenchmark("base_area/one_write", one_write);
     benchmark::RegisterBenchmark("base_area/two_writes", two_writes);
 
-    DescriptorBuffer buffer(report_fd);
+    quorlap::bench::DescriptorBuffer buffer(report_fd);
     std::ostream out(&buffer);
     return quorlap::bench::run_with_ratios(argc, argv,
                                            {{"base_area", "write_statement", "one_write"},

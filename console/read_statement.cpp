@@ -15,19 +15,38 @@ namespace {
 
 using runtime::StatementKind;
 
-bool first_item_pending = false;
-ConsoleUnit* statement_unit = nullptr;
+// The state a read statement keeps from its first call to its last, and
+// the three steps that act on it: the statement start, one value for each
+// element, and the statement end. Unlike RecordWriter it lives from
+// statement to statement: the last value's text stays for a repetition.
+class ReadStatement {
+public:
+    // read_begin: nothing executes until the first item or the end.
+    void begin() { first_item_pending_ = true; }
+    bool first_item_pending() const { return first_item_pending_; }
 
-std::size_t header_length(const StatementDescriptor& descriptor) {
-    return (descriptor.byte_at(0) & descriptor_byte::options_follow) != 0 ? 2 : 1;
-}
+    // The statement kind READ, the unit, the prompt's line end and a fresh
+    // list state.
+    void start();
 
-void start_statement() {
-    first_item_pending = false;
+    // One value for the element, unless a slash has ended the input.
+    void read_element(float* element);
+
+    // Discards the rest of the record unless its end is already consumed.
+    void end();
+
+private:
+    ListState list_;
+    ConsoleUnit* unit_ = nullptr;
+    bool first_item_pending_ = false;
+};
+
+void ReadStatement::start() {
+    first_item_pending_ = false;
     runtime::current_statement_kind = StatementKind::READ;
     ConsoleUnit& unit = input_unit();
     runtime::current_unit_name = unit.name;
-    statement_unit = &unit;
+    unit_ = &unit;
     if (unit.line_open) {
         // The prompt's line end, so that the answer is typed below it; the
         // fresh line is read into an empty buffer.
@@ -35,34 +54,38 @@ void start_statement() {
         unit.last = -1;
         unit.pos = 0;
     }
-    start_list();
+    list_.separator = ',';
+    list_.repeat_left = 0;
+    list_.record_end_consumed = false;
 }
 
-void end_statement() {
-    if (!list_state().record_end_consumed) end_record(*statement_unit);
-}
-
-void read_element(float* element) {
-    const ListState& list = list_state();
+void ReadStatement::read_element(float* element) {
     // After a slash the remaining items keep their contents.
-    if (list.separator == '/' && list.repeat_left == 0) return;
-    scan_value(*statement_unit, element);
+    if (list_.separator == '/' && list_.repeat_left == 0) return;
+    scan_value(*unit_, list_, element);
 }
 
-// Executes items from at up to the next pause mark (back to the caller) or
-// the end of the item list (the statement ends).
-void run_from(std::size_t at) {
+void ReadStatement::end() {
+    if (!list_.record_end_consumed) end_record(*unit_);
+}
+
+// One statement at a time; constant-initialised, as the Windows program has
+// no start-up code to run constructors.
+constinit ReadStatement statement;
+
+// Executes items from offset up to the next pause mark (back to the caller)
+// or the end of the item list (the statement ends).
+void run_from(std::size_t offset) {
     const StatementDescriptor& descriptor = statement_descriptor();
+    ItemCursor items(descriptor, offset);
     for (;;) {
-        std::uint8_t item = descriptor.byte_at(at++);
-        if (item == descriptor_byte::single_ref) {
-            auto* element = static_cast<float*>(descriptor.reference(descriptor.u32_at(at)));
-            at += 4;
-            read_element(element);
-        } else if (item == descriptor_byte::pause_mark) {
+        DescriptorItem item = items.next();
+        if (item.kind == ItemKind::single_reference) {
+            statement.read_element(static_cast<float*>(descriptor.reference(item.reference)));
+        } else if (item.kind == ItemKind::pause_mark) {
             return;
         } else {
-            end_statement();
+            statement.end();
             return;
         }
     }
@@ -76,7 +99,7 @@ int read_begin(int unit_code) {
     descriptor.clear();
     descriptor.put_byte(descriptor_byte::options_follow);
     descriptor.put_byte(descriptor_byte::default_unit);
-    first_item_pending = true;
+    statement.begin();
     return 0;
 }
 
@@ -87,14 +110,13 @@ int read_single(float* variable) {
         runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
     // The first item follows the header; each later one replaces the item
     // before it at the start of the buffer.
-    bool starting = first_item_pending;
+    bool starting = statement.first_item_pending();
     if (!starting) descriptor.set_length(0);
-    descriptor.put_byte(descriptor_byte::single_ref);
-    descriptor.put_u32(index);
+    descriptor.put_single_reference(index);
     descriptor.put_byte(descriptor_byte::pause_mark);
     if (starting) {
-        start_statement();
-        run_from(header_length(descriptor));
+        statement.start();
+        run_from(descriptor.header_length());
     } else {
         run_from(0);
     }
@@ -103,12 +125,12 @@ int read_single(float* variable) {
 
 int read_end() {
     StatementDescriptor& descriptor = statement_descriptor();
-    if (first_item_pending) {
+    if (statement.first_item_pending()) {
         // No items: the statement starts and ends at once.
-        std::size_t items = header_length(descriptor);
+        std::size_t items = descriptor.header_length();
         descriptor.set_length(items);
         descriptor.put_byte(descriptor_byte::end_of_items);
-        start_statement();
+        statement.start();
         run_from(items);
     } else {
         descriptor.set_length(0);

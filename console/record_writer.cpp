@@ -51,9 +51,9 @@ void RecordWriter::place_single(float value) {
 
     char text[decimal::format_single_max];
     int length = decimal::format_single(value, text);
-    int width = 15;
+    int width = value_field;
     if (separator_) {
-        width = 16;
+        width = following_value_field;
     } else {
         separator_ = true;
     }

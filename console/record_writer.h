@@ -19,6 +19,10 @@ public:
 
 private:
     static constexpr int record_columns = 79;
+    // A value's field; one column wider right after another value, for the
+    // blank between them.
+    static constexpr int value_field = 15;
+    static constexpr int following_value_field = value_field + 1;
 
     void start_record();
     void put(const char* text, int length);

@@ -1,5 +1,6 @@
 #include "console/repeat_count.h"
 
+#include "console/record_reader.h"
 #include "runtime/run_time_error.h"
 
 #include <cstring>
@@ -8,7 +9,6 @@ namespace quorlap::console {
 namespace {
 
 constexpr std::uint32_t int32_max = 2147483647;
-constexpr char end_of_file_mark = 0x1A;
 
 // 0 ... 35 for "0"-"9", "a"-"z" and "A"-"Z"; -1 for anything else.
 int digit_value(char c) {

@@ -20,6 +20,22 @@ inline constexpr std::uint8_t pause_mark = 0x01;     // return to the caller aft
 inline constexpr std::uint8_t end_of_items = 0x00;
 } // namespace descriptor_byte
 
+// What an item of the descriptor is, as the item cursor reads it.
+enum class ItemKind : std::uint8_t {
+    character,        // a text: reference to the statement's copy, and its length
+    single_value,     // a single-precision value carried inline: its bits
+    single_reference, // a single-precision element: reference to it
+    pause_mark,       // back to the caller after the item before it
+    end_of_items,     // also any byte that begins no known item
+};
+
+struct DescriptorItem {
+    ItemKind kind = ItemKind::end_of_items;
+    std::uint32_t reference = 0; // character, single_reference: index into the targets
+    std::int32_t length = 0;     // character
+    std::uint32_t bits = 0;      // single_value
+};
+
 inline constexpr std::size_t descriptor_initial_size = 20000;
 inline constexpr std::size_t descriptor_growth = 20000;
 inline constexpr std::size_t descriptor_low_water = 1000;
@@ -60,6 +76,28 @@ public:
         }
     }
 
+    // The item encodings; each needs make_room first.
+    void put_character_item(std::uint32_t reference, std::int32_t length) {
+        put_byte(descriptor_byte::character_ref);
+        put_u32(reference);
+        put_byte(descriptor_byte::length_inline);
+        put_u32(static_cast<std::uint32_t>(length));
+    }
+    void put_single_value(std::uint32_t bits) {
+        put_byte(descriptor_byte::single_inline);
+        put_u32(bits);
+    }
+    void put_single_reference(std::uint32_t reference) {
+        put_byte(descriptor_byte::single_ref);
+        put_u32(reference);
+    }
+
+    // Where the items begin: after the header flags and the options byte
+    // they announce.
+    std::size_t header_length() const {
+        return (byte_at(0) & descriptor_byte::options_follow) != 0 ? 2 : 1;
+    }
+
     // The index under which target can be referred to; false on no storage.
     bool add_reference(void* target, std::uint32_t& index);
     void* reference(std::uint32_t index) const {
@@ -94,6 +132,52 @@ private:
     void** references_ = nullptr;
     std::uint32_t reference_count_ = 0;
     std::uint32_t reference_capacity_ = 0;
+};
+
+// Reads the items of a descriptor one after another from a given offset.
+class ItemCursor {
+public:
+    ItemCursor(const StatementDescriptor& descriptor, std::size_t offset)
+        : descriptor_(descriptor), offset_(offset) {}
+
+    // The item at the cursor; the cursor moves past it, except at the end
+    // of the items, where it stays.
+    DescriptorItem next() {
+        DescriptorItem item;
+        switch (descriptor_.byte_at(offset_)) {
+        case descriptor_byte::character_ref:
+            item.kind = ItemKind::character;
+            item.reference = descriptor_.u32_at(offset_ + 1);
+            // The length is the 32-bit integer item that follows, 0x60 and
+            // its four bytes.
+            item.length = static_cast<std::int32_t>(descriptor_.u32_at(offset_ + 6));
+            offset_ += 10;
+            break;
+        case descriptor_byte::single_inline:
+            item.kind = ItemKind::single_value;
+            item.bits = descriptor_.u32_at(offset_ + 1);
+            offset_ += 5;
+            break;
+        case descriptor_byte::single_ref:
+            item.kind = ItemKind::single_reference;
+            item.reference = descriptor_.u32_at(offset_ + 1);
+            offset_ += 5;
+            break;
+        case descriptor_byte::pause_mark:
+            item.kind = ItemKind::pause_mark;
+            offset_ += 1;
+            break;
+        default:
+            break;
+        }
+        return item;
+    }
+
+    std::size_t offset() const { return offset_; }
+
+private:
+    const StatementDescriptor& descriptor_;
+    std::size_t offset_;
 };
 
 StatementDescriptor& statement_descriptor();

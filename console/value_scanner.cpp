@@ -7,8 +7,6 @@
 namespace quorlap::console {
 namespace {
 
-ListState state;
-
 constexpr int carriage_return = 0x0D;
 // A quoted value keeps at most as many characters as the element has bytes.
 constexpr int element_size = sizeof(float);
@@ -155,18 +153,7 @@ void convert(const ListState& s, float* element) {
 
 } // namespace
 
-ListState& list_state() {
-    return state;
-}
-
-void start_list() {
-    state.separator = ',';
-    state.repeat_left = 0;
-    state.record_end_consumed = false;
-}
-
-void scan_value(ConsoleUnit& unit, float* element) {
-    ListState& s = state;
+void scan_value(ConsoleUnit& unit, ListState& s, float* element) {
     if (s.repeat_left > 0) {
         --s.repeat_left;
         if (s.text_len > 0) convert(s, element);

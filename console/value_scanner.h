@@ -14,8 +14,8 @@ inline constexpr int value_text_size = 260;
 
 enum class ValueForm : std::uint8_t { plain, parenthesised, quoted };
 
-// The list-directed state of the statement in progress, and the value last
-// scanned (kept so that a repeat count can convert it again).
+// The list-directed state of a read statement, and the value last scanned
+// (kept so that a repeat count can convert it again).
 struct ListState {
     // What ended the previous value: a blank (also for a tab, a record end
     // or a closing parenthesis), a comma, a slash, or the character after a
@@ -39,13 +39,9 @@ struct ListState {
     RepeatCountReader long_count;
 };
 
-ListState& list_state();
-
-// Statement start: separator ",", nothing to repeat, no record end consumed.
-void start_list();
-
-// One value for one single-precision element: stores it, or leaves the
-// element unchanged for a null value; errors are raised as READ errors.
-void scan_value(ConsoleUnit& unit, float* element);
+// One value for one single-precision element, taken from unit's records
+// with the statement's list state: stores it, or leaves the element
+// unchanged for a null value; errors are raised as READ errors.
+void scan_value(ConsoleUnit& unit, ListState& list, float* element);
 
 } // namespace quorlap::console

@@ -17,18 +17,14 @@ using runtime::StatementKind;
 
 // Walks the items recorded since write_begin and places them.
 void place_items(const StatementDescriptor& descriptor, RecordWriter& writer) {
-    std::size_t at = 2;
+    ItemCursor items(descriptor, descriptor.header_length());
     for (;;) {
-        std::uint8_t item = descriptor.byte_at(at++);
-        if (item == descriptor_byte::character_ref) {
-            const auto* text =
-                static_cast<const char*>(descriptor.reference(descriptor.u32_at(at)));
-            auto length = static_cast<std::int32_t>(descriptor.u32_at(at + 5));
-            at += 9;
-            writer.place_characters(text, length);
-        } else if (item == descriptor_byte::single_inline) {
-            writer.place_single(std::bit_cast<float>(descriptor.u32_at(at)));
-            at += 4;
+        DescriptorItem item = items.next();
+        if (item.kind == ItemKind::character) {
+            writer.place_characters(static_cast<const char*>(descriptor.reference(item.reference)),
+                                    item.length);
+        } else if (item.kind == ItemKind::single_value) {
+            writer.place_single(std::bit_cast<float>(item.bits));
         } else {
             return;
         }
@@ -55,16 +51,12 @@ void write_character(const char* text, int length) {
     if (copy == nullptr || !descriptor.add_reference(copy, index)) {
         runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
     }
-    descriptor.put_byte(descriptor_byte::character_ref);
-    descriptor.put_u32(index);
-    descriptor.put_byte(descriptor_byte::length_inline);
-    descriptor.put_u32(static_cast<std::uint32_t>(length));
+    descriptor.put_character_item(index, length);
 }
 
 void write_single(float value) {
     StatementDescriptor& descriptor = descriptor_with_room();
-    descriptor.put_byte(descriptor_byte::single_inline);
-    descriptor.put_u32(std::bit_cast<std::uint32_t>(value));
+    descriptor.put_single_value(std::bit_cast<std::uint32_t>(value));
 }
 
 int write_end() {
