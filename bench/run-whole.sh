@@ -1,12 +1,17 @@
 #!/bin/sh
-# One complete redirected run of the release quorlap against bench/floor.c,
-# which writes the same transcript in one write. Extra arguments go to
-# run_cost.py (for example --runs 500). Only the programs measured are
-# built, so unrelated targets cannot stop it.
+# One complete redirected run of the release quorlap against two floors that
+# write the same transcript in one write: bench/floor.c, a static C program,
+# and on x86-64 bench/bare_floor.c, the same without any C library. Extra
+# arguments go to run_cost.py (for example --runs 500). Only the programs
+# measured are built, so unrelated targets cannot stop it.
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build build/release --target quorlap bench_floor bench_peak_rss
 bin=build/release
+bare=""
+case "$(uname -m)" in
+x86_64 | amd64) bare=bench_bare_floor ;;
+esac
+cmake --build build/release --target quorlap bench_floor bench_peak_rss $bare
 exec python3 bench/run_cost.py whole --quorlap "$bin/quorlap" --floor "$bin/bench/floor" \
-    --peak-rss "$bin/bench/peak_rss" "$@"
+    ${bare:+--bare-floor "$bin/bench/bare_floor"} --peak-rss "$bin/bench/peak_rss" "$@"

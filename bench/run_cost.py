@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Cost of whole runs of quorlap against a floor program on the same input.
 
-  run_cost.py whole  --quorlap Q --floor F --peak-rss P [--runs N]
+  run_cost.py whole  --quorlap Q --floor F [--bare-floor B] --peak-rss P [--runs N]
   run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--blanks B] [--runs N]
 
 Measures user-space instructions (callgrind, total Ir), wall time of paired
 runs in alternating order (spawn to reaped, medians), user and system CPU
 time, and peak resident set (see peak_rss.c), and prints the ratios.
 Standard output of every measured run goes to /dev/null.
+
+whole: F is bench/floor.c, a static C program that writes the same
+transcript; B is bench/bare_floor.c, the same without any C library, so
+that F's start-up and exit show apart from the program's own work.
 
 growth: R is bench/read_loop.c, run with 132-byte and with 64 KiB reads; D
 is quorlap built without the read-ahead of redirected input. Input comes
@@ -102,27 +106,42 @@ def ratio_row(name, ours, floor, unit, fmt="{:,.0f}"):
                                   fmt.format(floor), shown))
 
 
+def floor_row(name, values, unit, fmt="{:,.0f}"):
+    """quorlap, then each floor with quorlap's ratio to it."""
+    cells = []
+    for value in values[1:]:
+        ratio = values[0] / value if value > 0 else None
+        cells.append("%16s %s" % (fmt.format(value),
+                                  "%8.2fx" % ratio if ratio is not None else "%9s" % "-"))
+    print("%-24s %16s %s" % (name + " (" + unit + ")", fmt.format(values[0]), " ".join(cells)))
+
+
 def measure(args, input_path, scratch):
-    programs = [args.quorlap, args.floor]
-    label = os.path.basename(args.floor)
-    print("%-24s %16s %16s %9s" % ("", "quorlap", label, "ratio"))
+    programs = [args.quorlap, args.floor] + ([args.bare_floor] if args.bare_floor else [])
+    labels = [os.path.basename(p) for p in programs]
+    print("%-24s %16s %s" % ("", labels[0],
+                             " ".join("%16s %9s" % (label, "ratio") for label in labels[1:])))
     if not args.no_callgrind:
         # The C library's start-up scans the environment, and so does the
         # run-time's copy of it: both programs' counts grow with its size.
         ir = [callgrind_ir(p, input_path, scratch) for p in programs]
-        ratio_row("instructions", ir[0], ir[1], "Ir")
+        floor_row("instructions", ir, "Ir")
         if args.empty_env_too:
-            ir = [callgrind_ir(p, input_path, scratch, env={}) for p in programs]
-            ratio_row("  empty environment", ir[0], ir[1], "Ir")
+            empty = [callgrind_ir(p, input_path, scratch, env={}) for p in programs]
+            floor_row("  empty environment", empty, "Ir")
+        if args.bare_floor:
+            print("instructions, the C library's start-up and exit (floor - bare): %s Ir"
+                  "; quorlap's own (quorlap - floor): %s Ir" %
+                  ("{:,}".format(ir[1] - ir[2]), "{:,}".format(ir[0] - ir[1])))
     runs = paired_runs(programs, input_path, args.runs, args.warmup)
     wall = [statistics.median(r[0] for r in rows) / 1000 for rows in runs]
     user = [statistics.median(r[1] for r in rows) * 1e6 for rows in runs]
     system = [statistics.median(r[2] for r in rows) * 1e6 for rows in runs]
-    ratio_row("wall, median", wall[0], wall[1], "us", "{:,.1f}")
-    ratio_row("user CPU, median", user[0], user[1], "us")
-    ratio_row("system CPU, median", system[0], system[1], "us")
+    floor_row("wall, median", wall, "us", "{:,.1f}")
+    floor_row("user CPU, median", user, "us")
+    floor_row("system CPU, median", system, "us")
     rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in programs]
-    ratio_row("peak RSS", rss[0], rss[1], "kB")
+    floor_row("peak RSS", rss, "kB")
     print("(%d environment variables; %d paired runs after %d warm-up pairs)" %
           (len(os.environ), args.runs, args.warmup))
 
@@ -132,10 +151,12 @@ def whole(args, scratch):
     with open(input_path, "wb") as f:
         f.write(DIALOGUE_INPUT)
     ours, our_status = output_of(args.quorlap, input_path, scratch)
-    floor, _ = output_of(args.floor, input_path, scratch)
-    same = "identical" if ours == floor else "DIFFERENT"
-    print("transcript: quorlap %d bytes (exit %d), floor %d bytes: %s" %
-          (len(ours), our_status, len(floor), same))
+    floors = [args.floor] + ([args.bare_floor] if args.bare_floor else [])
+    for floor_program in floors:
+        floor, _ = output_of(floor_program, input_path, scratch)
+        same = "identical" if ours == floor else "DIFFERENT"
+        print("transcript: quorlap %d bytes (exit %d), %s %d bytes: %s" %
+              (len(ours), our_status, os.path.basename(floor_program), len(floor), same))
     args.empty_env_too = True
     measure(args, input_path, scratch)
 
@@ -240,6 +261,7 @@ def main():
     parser.add_argument("mode", choices=["whole", "growth"])
     parser.add_argument("--quorlap", required=True)
     parser.add_argument("--floor", required=True)
+    parser.add_argument("--bare-floor", help="whole: the floor without a C library")
     parser.add_argument("--peak-rss", required=True)
     parser.add_argument("--direct", help="growth: quorlap without the read-ahead")
     parser.add_argument("--runs", type=int, default=200)

@@ -11,6 +11,11 @@ namespace quorlap::platform {
 inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
+inline constexpr int standard_handle_count = 3;
+
+inline bool is_standard_handle(int handle) {
+    return handle >= 0 && handle < standard_handle_count;
+}
 
 enum class HandleKind : std::uint8_t { character_device, pipe, disk_file };
 
@@ -76,12 +81,29 @@ void* allocate(std::size_t size);
 void* reallocate(void* block, std::size_t size);
 void release(void* block);
 
-// The command line and the environment block, obtained once at start-up.
-// Either may be nullptr when the platform cannot supply it. The environment
-// block is a sequence of NUL-terminated "NAME=value" strings ended by an
-// empty string; release_environment_block hands it back.
-const char* command_line();
-const char* environment_block();
+// What start-up copies from the platform: count NUL-terminated strings, one
+// after another, size bytes in all with their NULs. text is nullptr when the
+// platform cannot supply it.
+struct StartupStrings {
+    const char* text;
+    std::size_t size;
+    std::size_t count;
+};
+
+// The command line, obtained once at start-up. Where the process is handed
+// its arguments already apart (POSIX), the strings are those arguments and
+// split is true; otherwise (Windows) it is one string, the line that the
+// arguments are split from.
+struct CommandLine {
+    StartupStrings strings;
+    bool split;
+};
+CommandLine command_line();
+
+// The environment block, obtained once at start-up: "NAME=value" strings
+// followed by an empty string, which size and count leave out.
+// release_environment_block hands the block's text back.
+StartupStrings environment_block();
 void release_environment_block(const char* block);
 
 // Runs text through the command interpreter and waits for it to end; the

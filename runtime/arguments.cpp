@@ -2,6 +2,7 @@
 #include "runtime/environment.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace quorlap::runtime {
 namespace {
@@ -61,21 +62,44 @@ Split split(const char* line, char** list, char* text) {
     }
 }
 
-} // namespace
+// The arguments as the platform handed them over, apart already: the list
+// and a copy of their strings.
+bool copy_arguments(const platform::StartupStrings& strings) {
+    std::size_t pointers = sizeof(char*) * (strings.count + 1);
+    auto* block = static_cast<char*>(platform::allocate(pointers + strings.size));
+    if (block == nullptr) return false;
+    arguments = reinterpret_cast<char**>(block);
+    char* text = block + pointers;
+    if (strings.size > 0) std::memcpy(text, strings.text, strings.size);
+    for (std::size_t index = 0; index < strings.count; ++index) {
+        arguments[index] = text;
+        text += std::strlen(text) + 1;
+    }
+    arguments[strings.count] = nullptr;
+    count = static_cast<int>(strings.count);
+    return true;
+}
 
-bool build_argument_list(const char* command_line) {
-    platform::release(arguments);
-    arguments = nullptr;
-    count = 0;
-    Split size = split(command_line, nullptr, nullptr);
+bool split_arguments(const char* line) {
+    Split size = split(line, nullptr, nullptr);
     std::size_t pointers = sizeof(char*) * (static_cast<std::size_t>(size.arguments) + 1);
     auto* block = static_cast<char*>(platform::allocate(pointers + size.characters));
     if (block == nullptr) return false;
     arguments = reinterpret_cast<char**>(block);
-    split(command_line, arguments, block + pointers);
+    split(line, arguments, block + pointers);
     arguments[size.arguments] = nullptr;
     count = size.arguments;
     return true;
+}
+
+} // namespace
+
+bool build_argument_list(const platform::CommandLine& command_line) {
+    platform::release(arguments);
+    arguments = nullptr;
+    count = 0;
+    if (command_line.split) return copy_arguments(command_line.strings);
+    return split_arguments(command_line.strings.text);
 }
 
 int argument_count() {

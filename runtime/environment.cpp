@@ -25,27 +25,20 @@ bool kept(const char* entry) {
 
 } // namespace
 
-bool build_environment(const char* block) {
+bool build_environment(const platform::StartupStrings& block) {
     release_variables();
-    std::size_t count = 0;
-    std::size_t text_size = 0;
-    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        if (!kept(entry)) continue;
-        ++count;
-        text_size += std::strlen(entry) + 1;
-    }
-    std::size_t array_size = sizeof(char*) * (count + 1);
-    void* storage = platform::allocate(array_size + text_size);
+    // Sized for every string of the block, so that it is copied in one
+    // piece; the array points at the strings kept.
+    std::size_t array_size = sizeof(char*) * (block.count + 1);
+    void* storage = platform::allocate(array_size + block.size);
     if (storage == nullptr) return false;
     variables = static_cast<char**>(storage);
     char* text = static_cast<char*>(storage) + array_size;
+    if (block.size > 0) std::memcpy(text, block.text, block.size);
     std::size_t stored = 0;
-    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        if (!kept(entry)) continue;
-        std::size_t size = std::strlen(entry) + 1;
-        std::memcpy(text, entry, size);
-        variables[stored++] = text;
-        text += size;
+    for (std::size_t index = 0; index < block.count; ++index) {
+        if (kept(text)) variables[stored++] = text;
+        text += std::strlen(text) + 1;
     }
     variables[stored] = nullptr;
     return true;

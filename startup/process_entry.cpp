@@ -17,13 +17,13 @@ using runtime::fatal_startup_error;
 
     // No exit handler exists yet, so this only ends the process; a POSIX
     // parent sees the status's low byte, 255.
-    const char* command_line = platform::command_line();
-    const char* block = platform::environment_block();
-    if (command_line == nullptr || block == nullptr) exit_program(-1);
+    const platform::CommandLine command_line = platform::command_line();
+    const platform::StartupStrings block = platform::environment_block();
+    if (command_line.strings.text == nullptr || block.text == nullptr) exit_program(-1);
 
     if (!runtime::build_argument_list(command_line)) fatal_startup_error(8);
     if (!runtime::build_environment(block)) fatal_startup_error(9);
-    platform::release_environment_block(block);
+    platform::release_environment_block(block.text);
 
     // Number conversion needs no set-up of its own: it is integer arithmetic
     // throughout, so it cannot trap either.

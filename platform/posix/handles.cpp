@@ -7,8 +7,6 @@
 namespace quorlap::platform {
 namespace {
 
-constexpr int standard_handles = 3;
-
 // Comes from the heap, like all of the program's storage, so that start-up
 // can fail for want of it.
 posix::HandleEntry* table = nullptr;
@@ -25,7 +23,7 @@ HandleKind kind_of(const struct stat& status) {
 } // namespace
 
 posix::HandleEntry& posix::handle_entry(int handle) {
-    if (table == nullptr || handle < 0 || handle >= standard_handles) return unclassified;
+    if (table == nullptr || !is_standard_handle(handle)) return unclassified;
     return table[handle];
 }
 
@@ -36,13 +34,16 @@ bool classify_standard_handles() {
     std::signal(SIGXFSZ, SIG_IGN);
     if (table == nullptr) {
         table = static_cast<posix::HandleEntry*>(
-            allocate(sizeof(posix::HandleEntry) * standard_handles));
+            allocate(sizeof(posix::HandleEntry) * standard_handle_count));
         if (table == nullptr) return false;
     }
-    for (int handle = 0; handle < standard_handles; ++handle) {
+    for (int handle = 0; handle < standard_handle_count; ++handle) {
         struct stat status {};
         if (fstat(handle, &status) == 0) {
-            table[handle] = {true, kind_of(status), isatty(handle) == 1};
+            // Only a character device can be a terminal.
+            HandleKind kind = kind_of(status);
+            table[handle] = {true, kind,
+                             kind == HandleKind::character_device && isatty(handle) == 1};
         } else {
             table[handle] = unclassified;
         }

@@ -70,7 +70,7 @@ bool opened_read_only(int fd) {
 }
 
 bool is_terminal(int handle) {
-    return handle >= 0 && handle < 3 && posix::handle_entry(handle).terminal;
+    return posix::handle_entry(handle).terminal; // false beyond the standard handles
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/posix/process_arguments.h"
 #include "platform/posix/read_ahead.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -10,54 +11,11 @@ namespace {
 
 int argument_count = 0;
 const char* const* argument_values = nullptr;
-char* line = nullptr;
+char* arguments_copy = nullptr;
+std::size_t arguments_size = 0;
 
-bool needs_quotes(const char* argument) {
-    return *argument == '\0' || std::strpbrk(argument, " \t\"") != nullptr;
-}
-
-// Quotes an argument so that the run-time's splitting gives it back
-// unchanged: backslashes count only before a quotation mark, where each one
-// is doubled and the mark itself escaped. Writes nothing when out is
-// nullptr; returns the length either way.
-std::size_t quote(const char* argument, char* out) {
-    std::size_t length = 0;
-    auto put = [&](char c, std::size_t times) {
-        if (out != nullptr) std::memset(out + length, c, times);
-        length += times;
-    };
-    if (!needs_quotes(argument)) {
-        for (const char* next = argument; *next != '\0'; ++next) put(*next, 1);
-        return length;
-    }
-    put('"', 1);
-    for (const char* next = argument;;) {
-        std::size_t backslashes = std::strspn(next, "\\");
-        next += backslashes;
-        if (*next == '\0') {
-            put('\\', backslashes * 2); // the closing mark must stay a mark
-            break;
-        }
-        put('\\', *next == '"' ? backslashes * 2 + 1 : backslashes);
-        put(*next++, 1);
-    }
-    put('"', 1);
-    return length;
-}
-
-// The arguments joined by blanks, each quoted as needed. Builds nothing and
-// returns the length when out is nullptr.
-std::size_t join(char* out) {
-    std::size_t length = 0;
-    for (int index = 0; index < argument_count; ++index) {
-        if (index > 0) {
-            if (out != nullptr) out[length] = ' ';
-            ++length;
-        }
-        length += quote(argument_values[index], out == nullptr ? nullptr : out + length);
-    }
-    if (out != nullptr) out[length] = '\0';
-    return length;
+std::uintptr_t address(const char* text) {
+    return reinterpret_cast<std::uintptr_t>(text);
 }
 
 } // namespace
@@ -65,37 +23,64 @@ std::size_t join(char* out) {
 void posix::keep_process_arguments(int argc, const char* const* argv) {
     argument_count = argc < 0 ? 0 : argc;
     argument_values = argv;
-    release(line);
-    line = nullptr;
+    release(arguments_copy);
+    arguments_copy = nullptr;
 }
 
-// The arguments always exist here; only the storage for the joined line can
-// be missing, and then the start-up ends as for a missing command line.
-const char* command_line() {
-    if (line == nullptr) {
-        line = static_cast<char*>(allocate(join(nullptr) + 1));
-        if (line != nullptr) join(line);
+// The arguments always exist here; only the storage for their copy can be
+// missing, and then the start-up ends as for a missing command line.
+CommandLine command_line() {
+    if (arguments_copy == nullptr) {
+        std::size_t size = 0;
+        for (int index = 0; index < argument_count; ++index) {
+            size += std::strlen(argument_values[index]) + 1;
+        }
+        arguments_copy = static_cast<char*>(allocate(size));
+        if (arguments_copy == nullptr) return {{nullptr, 0, 0}, true};
+        char* next = arguments_copy;
+        for (int index = 0; index < argument_count; ++index) {
+            std::size_t length = std::strlen(argument_values[index]) + 1;
+            std::memcpy(next, argument_values[index], length);
+            next += length;
+        }
+        arguments_size = size;
     }
-    return line;
+    return {{arguments_copy, arguments_size, static_cast<std::size_t>(argument_count)}, true};
 }
 
-// A copy of environ in the block layout; nullptr when it cannot be stored.
+// A copy of environ in the block layout; no text when it cannot be stored.
 // An empty string, which a parent may pass, is left out: in the block it
 // would read as the end, and every variable after it would be lost.
-const char* environment_block() {
-    std::size_t size = 1;
-    for (char** entry = environ; *entry != nullptr; ++entry) size += std::strlen(*entry) + 1;
-    auto* block = static_cast<char*>(allocate(size));
-    if (block == nullptr) return nullptr;
-    char* next = block;
+StartupStrings environment_block() {
+    // As exec leaves it, the environment lies in one piece and is copied
+    // whole; after a change it is copied string by string.
+    std::size_t size = 0;
+    std::size_t count = 0;
+    bool in_one_piece = true;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (**entry == '\0') continue;
-        std::size_t length = std::strlen(*entry) + 1;
-        std::memcpy(next, *entry, length);
-        next += length;
+        if (**entry == '\0') {
+            in_one_piece = false;
+            continue;
+        }
+        if (address(*entry) != address(*environ) + size) in_one_piece = false;
+        size += std::strlen(*entry) + 1;
+        ++count;
     }
-    *next = '\0';
-    return block;
+    auto* block = static_cast<char*>(allocate(size + 1));
+    if (block == nullptr) return {nullptr, 0, 0};
+    if (in_one_piece) {
+        if (size > 0) std::memcpy(block, *environ, size);
+    } else {
+        char* next = block;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::size_t length = std::strlen(*entry) + 1;
+            if (length == 1) continue;
+            std::memcpy(next, *entry, length);
+            next += length;
+        }
+    }
+    block[size] = '\0';
+    return {block, size, count};
 }
 
 void release_environment_block(const char* block) {

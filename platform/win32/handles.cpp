@@ -10,7 +10,7 @@ struct HandleEntry {
     HandleKind kind;
 };
 
-HandleEntry table[3] = {
+HandleEntry table[standard_handle_count] = {
     {nullptr, HandleKind::character_device},
     {nullptr, HandleKind::character_device},
     {nullptr, HandleKind::character_device},
@@ -27,7 +27,7 @@ bool usable(HANDLE handle) {
            handle != reinterpret_cast<HANDLE>(-2);
 }
 
-void take_over_passed_handles(bool taken[3]) {
+void take_over_passed_handles(bool taken[standard_handle_count]) {
     STARTUPINFOA info{};
     info.cb = sizeof info;
     GetStartupInfoA(&info);
@@ -41,7 +41,7 @@ void take_over_passed_handles(bool taken[3]) {
     if (static_cast<std::size_t>(count) > room) count = static_cast<int>(room);
     const unsigned char* flags = block + sizeof(int);
     const unsigned char* handles = flags + count;
-    for (int number = 0; number < 3 && number < count; ++number) {
+    for (int number = 0; number < standard_handle_count && number < count; ++number) {
         HANDLE handle = nullptr;
         std::memcpy(&handle, handles + static_cast<std::size_t>(number) * sizeof(HANDLE),
                     sizeof handle);
@@ -75,22 +75,23 @@ HandleEntry classify(DWORD which) {
 } // namespace
 
 HANDLE win32::native_handle(int handle) {
-    if (handle < 0 || handle > 2) return nullptr;
+    if (!is_standard_handle(handle)) return nullptr;
     return table[handle].handle;
 }
 
 bool classify_standard_handles() {
-    static const DWORD standard[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    bool taken[3] = {false, false, false};
+    static const DWORD standard[standard_handle_count] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
+                                                          STD_ERROR_HANDLE};
+    bool taken[standard_handle_count] = {false, false, false};
     take_over_passed_handles(taken);
-    for (int number = 0; number < 3; ++number) {
+    for (int number = 0; number < standard_handle_count; ++number) {
         if (!taken[number]) table[number] = classify(standard[number]);
     }
     return true;
 }
 
 HandleKind handle_kind(int handle) {
-    if (handle < 0 || handle > 2) return HandleKind::character_device;
+    if (!is_standard_handle(handle)) return HandleKind::character_device;
     return table[handle].kind;
 }
 

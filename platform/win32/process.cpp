@@ -1,6 +1,8 @@
 #include "platform/win32/read_ahead.h"
 #include "platform/win32/win32.h"
 
+#include <cstring>
+
 namespace quorlap::platform {
 namespace {
 
@@ -20,12 +22,22 @@ bool win32::is_nt_family() {
     return (platform_version & 0x80000000u) == 0;
 }
 
-const char* command_line() {
-    return GetCommandLineA();
+CommandLine command_line() {
+    const char* line = GetCommandLineA();
+    if (line == nullptr) return {{nullptr, 0, 0}, false};
+    return {{line, std::strlen(line) + 1, 1}, false};
 }
 
-const char* environment_block() {
-    return GetEnvironmentStrings();
+StartupStrings environment_block() {
+    const char* block = GetEnvironmentStrings();
+    if (block == nullptr) return {nullptr, 0, 0};
+    std::size_t size = 0;
+    std::size_t count = 0;
+    while (block[size] != '\0') {
+        size += std::strlen(block + size) + 1;
+        ++count;
+    }
+    return {block, size, count};
 }
 
 void release_environment_block(const char* block) {

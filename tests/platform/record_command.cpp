@@ -27,9 +27,10 @@ int main() {
     using namespace quorlap::platform;
     win32::testing::sleep_milliseconds(200);
     classify_standard_handles();
-    const char* block = environment_block();
-    const std::string line = win32::testing::module_file_name() + "|" + command_line() + "|" +
-                             variable(block, "QUORLAP_MARK") + "\n";
+    const char* block = environment_block().text;
+    const std::string line = win32::testing::module_file_name() + "|" +
+                             command_line().strings.text + "|" + variable(block, "QUORLAP_MARK") +
+                             "\n";
     release_environment_block(block);
     write_bytes(standard_output, line.data(), line.size());
     return 3;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,11 +20,36 @@ Strings strings_of(const char* const* list) {
     return out;
 }
 
-Strings split(const char* line) {
+Strings arguments_from(const platform::CommandLine& line) {
     EXPECT_TRUE(build_argument_list(line));
     Strings arguments = strings_of(argument_list());
     EXPECT_EQ(argument_count(), static_cast<int>(arguments.size()));
     return arguments;
+}
+
+Strings split(const char* line) {
+    return arguments_from({{line, std::strlen(line) + 1, 1}, false});
+}
+
+// A literal as an environment block: its strings, each with its NUL; the
+// literal's own NUL is the empty string that ends the block.
+template <std::size_t Size>
+platform::StartupStrings block_of(const char (&text)[Size]) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < Size - 1; at += std::strlen(text + at) + 1) ++count;
+    return {text, Size - 1, count};
+}
+
+Strings environment_copy_of(char** entries) {
+    char** kept = environ;
+    environ = entries;
+    platform::StartupStrings block = platform::environment_block();
+    environ = kept;
+    EXPECT_NE(block.text, nullptr);
+    if (block.text == nullptr) return {};
+    EXPECT_TRUE(build_environment(block));
+    platform::release_environment_block(block.text);
+    return strings_of(environment());
 }
 
 TEST(ArgumentList, SplitsByTheQuotingRules) {
@@ -52,10 +78,11 @@ TEST(ArgumentList, SplitsByTheQuotingRules) {
     }
 }
 
-// The POSIX layer joins the process's arguments into a command line; the
-// splitting must give back exactly what the process was given.
-TEST(ArgumentList, RoundTripsThePosixArguments) {
+// The POSIX layer hands over the process's arguments as they came; the list
+// must give back exactly what the process was given.
+TEST(ArgumentList, KeepsThePosixArguments) {
     const Strings cases[] = {
+        {},
         {"/usr/bin/quorlap"},
         {"prog", "", "x"},
         {"prog", "two words", "tab\there"},
@@ -68,27 +95,27 @@ TEST(ArgumentList, RoundTripsThePosixArguments) {
         for (const std::string& argument : arguments) argv.push_back(argument.c_str());
         argv.push_back(nullptr);
         platform::posix::keep_process_arguments(static_cast<int>(arguments.size()), argv.data());
-        const char* line = platform::command_line();
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(split(line), arguments) << line;
+        const platform::CommandLine line = platform::command_line();
+        ASSERT_NE(line.strings.text, nullptr);
+        EXPECT_EQ(arguments_from(line), arguments) << arguments.size() << " arguments";
     }
     platform::posix::keep_process_arguments(0, nullptr);
 }
 
 TEST(Environment, LeavesOutEntriesBeginningWithEquals) {
     const char block[] = "=C:=C:\\work\0PATH=/bin\0=::=::\\\0A=\0B=x=y\0";
-    ASSERT_TRUE(build_environment(block));
+    ASSERT_TRUE(build_environment(block_of(block)));
     EXPECT_EQ(strings_of(environment()), (Strings{"PATH=/bin", "A=", "B=x=y"}));
 
-    ASSERT_TRUE(build_environment("\0"));
+    ASSERT_TRUE(build_environment(block_of("")));
     EXPECT_EQ(environment()[0], nullptr);
 }
 
 TEST(Environment, CopiesThePosixEnvironmentBlock) {
-    const char* block = platform::environment_block();
-    ASSERT_NE(block, nullptr);
+    platform::StartupStrings block = platform::environment_block();
+    ASSERT_NE(block.text, nullptr);
     ASSERT_TRUE(build_environment(block));
-    platform::release_environment_block(block);
+    platform::release_environment_block(block.text);
     bool found = false;
     for (const std::string& entry : strings_of(environment())) {
         found = found || entry == "QUORLAP_COPY_PROBE=seen here";
@@ -101,14 +128,22 @@ TEST(Environment, AnEmptyEntryHidesNoVariableAfterIt) {
     char empty[] = "";
     char after[] = "AFTER=2";
     char* entries[] = {first, empty, empty, after, nullptr};
-    char** kept = environ;
-    environ = entries;
-    const char* block = platform::environment_block();
-    environ = kept;
-    ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(build_environment(block));
-    platform::release_environment_block(block);
-    EXPECT_EQ(strings_of(environment()), (Strings{"FIRST=1", "AFTER=2"}));
+    EXPECT_EQ(environment_copy_of(entries), (Strings{"FIRST=1", "AFTER=2"}));
+}
+
+// As exec lays it out, the environment's strings lie one after another and
+// are copied in one piece; strings set apart from the others are not.
+TEST(Environment, CopiesTheStringsWhereverTheyLie) {
+    char together[] = "FIRST=1\0=C:=C:\\\0SECOND=two\0LAST=";
+    char* in_one_piece[] = {together, together + 8, together + 16, together + 27, nullptr};
+    EXPECT_EQ(environment_copy_of(in_one_piece), (Strings{"FIRST=1", "SECOND=two", "LAST="}));
+
+    char apart[] = "APART=3";
+    char* mixed[] = {together, together + 16, apart, together + 27, nullptr};
+    EXPECT_EQ(environment_copy_of(mixed), (Strings{"FIRST=1", "SECOND=two", "APART=3", "LAST="}));
+
+    char* none[] = {nullptr};
+    EXPECT_EQ(environment_copy_of(none), Strings{});
 }
 
 } // namespace

@@ -26,7 +26,7 @@ bool classify_standard_handles() {
 }
 
 HandleKind handle_kind(int handle) {
-    if (handle < 0 || handle > 2) return HandleKind::character_device;
+    if (!is_standard_handle(handle)) return HandleKind::character_device;
     return fake::fake().kinds[handle];
 }
 
@@ -85,11 +85,11 @@ void release(void* block) {
     std::free(block);
 }
 
-const char* command_line() {
-    return "quorlap";
+CommandLine command_line() {
+    return {{"quorlap", sizeof "quorlap", 1}, true};
 }
-const char* environment_block() {
-    return "A=1\0\0";
+StartupStrings environment_block() {
+    return {"A=1\0", sizeof "A=1", 1};
 }
 void release_environment_block(const char*) {}
 
