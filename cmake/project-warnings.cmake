@@ -1,6 +1,7 @@
-# Warnings as errors on the project's own targets only: the vendored
-# GoogleTest is built with its own settings.
-set(QUORLAP_WARNINGS -Wall -Wextra -Werror -Wconversion -Wsign-conversion -Wshadow)
+# Warnings on the project's own targets only, made errors through the
+# target property, so that `cmake --compile-no-warning-as-error` turns that
+# off for a packager; the vendored GoogleTest is built with its own settings.
+set(QUORLAP_WARNINGS -Wall -Wextra -Wconversion -Wsign-conversion -Wshadow)
 
 function(quorlap_warn_targets_under directory)
     get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -8,6 +9,7 @@ function(quorlap_warn_targets_under directory)
         get_target_property(type ${target} TYPE)
         if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             target_compile_options(${target} PRIVATE ${QUORLAP_WARNINGS})
+            set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
         endif()
     endforeach()
     get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)

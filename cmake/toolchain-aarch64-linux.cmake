@@ -1,5 +1,6 @@
-# 64-bit Arm Linux, cross-built with the Debian cross compiler, statically
-# linked, and run under qemu's user-mode emulator.
+# 64-bit Arm Linux, cross-built with the Debian cross compiler and run under
+# qemu's user-mode emulator (every program statically linked, so qemu needs
+# no sysroot: see CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -14,10 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static programs need no target libraries at run time, so qemu runs them
-# without a sysroot.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Every program run at build or test time (test discovery included).
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)

@@ -1,5 +1,7 @@
 # 32-bit Windows console program, cross-built with mingw-w64 (posix thread
-# model, for std::thread in the tests) and run under Wine.
+# model, for std::thread in the tests) and run under Wine; every program is
+# statically linked, as Wine finds none of the compiler's DLLs (see
+# CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -13,9 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# No DLLs beside the programs: Wine finds nothing of the compiler's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Every program run at build or test time (test discovery included) goes
 # through Wine, quietly, with its prefix in the build folder.

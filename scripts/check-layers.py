@@ -3,7 +3,10 @@
 
 The layers, bottom up, and what each may include besides itself. This table
 is the one statement of the allowed directions; the CMake libraries follow
-it and docs/architecture.md explains it.
+it and docs/architecture.md explains it. Of the headers in angle brackets,
+every layer may use the C++ standard library's; the operating system's (and
+the C library's own ".h" forms, which the operating system extends) belong
+to platform/ alone.
 """
 import pathlib
 import re
@@ -21,7 +24,27 @@ MAY_INCLUDE = {
     "startup": {"console", "runtime", "platform"},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# The layers whose files may include operating-system headers.
+OS_HEADER_LAYERS = {"platform", "platform/posix", "platform/win32"}
+
+# The headers of the C++ standard library (C++20, and C++23's for when the
+# standard moves on), the C library's among them in their <cname> form.
+STANDARD_HEADERS = frozenset("""
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
+    concepts condition_variable coroutine deque exception execution expected filesystem
+    flat_map flat_set format forward_list fstream functional future generator
+    initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale
+    map mdspan memory memory_resource mutex new numbers numeric optional ostream print
+    queue random ranges ratio regex scoped_allocator semaphore set shared_mutex
+    source_location span spanstream sstream stack stacktrace stdexcept stdfloat stop_token
+    streambuf string string_view strstream syncstream system_error thread tuple
+    type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant
+    vector version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal
+    cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+""".split())
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def layer_of(path):
@@ -52,9 +75,15 @@ def main(root):
             continue  # tests, benchmarks and tools may use any layer
         for number, line in enumerate(path.read_text().splitlines(), 1):
             match = INCLUDE.match(line)
-            if match and not allowed(source_layer, layer_of(match.group(1))):
-                problems.append(f"{relative}:{number}: {source_layer}/ may not include "
-                                f'"{match.group(1)}"')
+            if not match:
+                continue
+            quoted, angled = match.groups()
+            if quoted is not None and not allowed(source_layer, layer_of(quoted)):
+                problems.append(f'{relative}:{number}: {source_layer}/ may not include "{quoted}"')
+            elif (angled is not None and angled not in STANDARD_HEADERS
+                  and source_layer not in OS_HEADER_LAYERS):
+                problems.append(f"{relative}:{number}: {source_layer}/ may not include <{angled}>: "
+                                "only platform/ uses operating-system headers")
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -123,7 +123,7 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
     if [ -f "$manual" ]; then
         crlf_text "$manual"
         cr=$(printf '\r')
-        for heading in NAME SYNOPSIS DESCRIPTION ERRORS 'EXIT STATUS' EXAMPLE; do
+        for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT 'EXIT STATUS' EXAMPLE DIAGNOSTICS 'SEE ALSO'; do
             grep -q "^$heading$cr\$" "$manual" || problem "quorlap.txt has no $heading section"
         done
     fi

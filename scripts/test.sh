@@ -1,54 +1,112 @@
 #!/bin/sh
-# Installs what the tests need, then builds and tests the three targets:
-# Linux with ASan and UBSan, Linux release (benchmarks run briefly), a
-# bounded fuzzing run, the 32-bit Windows build under Wine and the 64-bit
-# Arm Linux build under qemu; then the Debian package and the Windows zip
-# are made and their contents checked.
+# test.sh [STAGE...]
+# Installs what the tests need, then runs these stages (all of them, or the
+# ones named), each under a heading:
+#   checks    the source tree itself: includes, layout, the man page
+#   debug     Linux x86-64 with ASan and UBSan
+#   release   Linux x86-64 release (benchmarks run briefly)
+#   fuzz      a bounded fuzzing run
+#   win32     the 32-bit Windows build under Wine
+#   arm64     the 64-bit Arm Linux build under qemu
+#   packages  the Debian package and the Windows zip, and their contents
+# A failed stage does not stop the run: the stages after it still run, so
+# that one run shows every failure, except that packages is skipped when the
+# release or win32 stage it packs failed. The run ends with one line per
+# stage and exits non-zero when any stage failed.
 set -eu
 cd "$(dirname "$0")/.."
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-needed=""
-want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
-for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip; do
-    want "$package"
-done
+packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
-for package in g++-aarch64-linux-gnu qemu-user-static; do want "$package"; done
-if [ -n "$needed" ]; then
-    if ! dpkg --print-foreign-architectures | grep -q i386; then as_root dpkg --add-architecture i386; fi
-    as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $needed
-fi
-
-# Checks of the source tree itself, before anything is built.
-python3 scripts/check-layers.py
-./scripts/check-format.sh
+packages="$packages g++-aarch64-linux-gnu qemu-user-static"
+./scripts/install-missing.sh $packages
 
 jobs=$(nproc)
-for preset in debug release; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+
+build_and_test() {
+    cmake --preset "$1"
+    cmake --build --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$jobs"
+}
+
+stage_checks() {
+    python3 scripts/check-layers.py
+    python3 tests/layers/check_layers_test.py
+    ./scripts/check-format.sh
+    # mandoc's lint says nothing of a clean page.
+    lint=$(mandoc -T lint docs/quorlap.1 2>&1 || true)
+    if [ -n "$lint" ]; then
+        printf '%s\n' "$lint" >&2
+        return 1
+    fi
+}
+
+stage_debug() { build_and_test debug; }
+stage_release() { build_and_test release; }
+stage_fuzz() { build_and_test fuzz; }
+stage_win32() { build_and_test win32; }
+stage_arm64() { build_and_test arm64; }
+
+stage_packages() {
+    cpack --preset release
+    ./scripts/check-packages.sh deb build/release
+    cpack --preset win32
+    ./scripts/check-packages.sh zip build/win32
+}
+
+all_stages="checks debug release fuzz win32 arm64 packages"
+stages=${*:-$all_stages}
+for stage in $stages; do
+    case " $all_stages " in
+    *" $stage "*) ;;
+    *)
+        echo "test.sh: no stage $stage (stages: $all_stages)" >&2
+        exit 2
+        ;;
+    esac
 done
 
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
-ctest --test-dir build/fuzz -R '^fuzz\.' --output-on-failure
+summary=""
+failed=""
+passed_count=0
+failed_count=0
+skipped_count=0
+for stage in $stages; do
+    printf '\n======== %s ========\n\n' "$stage"
+    skip=""
+    if [ "$stage" = packages ]; then
+        case " $failed " in *" release "* | *" win32 "*) skip=yes ;; esac
+    fi
+    if [ -n "$skip" ]; then
+        echo "skipped: it packs the release and win32 builds, and one of them failed"
+        result="skipped (release or win32 failed)"
+        skipped_count=$((skipped_count + 1))
+    else
+        started=$(date +%s)
+        # A subshell of its own, so that the stage stops at its first failing
+        # command without ending the run.
+        set +e
+        (
+            set -e
+            "stage_$stage"
+        )
+        status=$?
+        set -e
+        seconds=$(($(date +%s) - started))
+        if [ "$status" -eq 0 ]; then
+            result="passed in $seconds s"
+            passed_count=$((passed_count + 1))
+        else
+            result="FAILED (status $status) after $seconds s"
+            failed="$failed $stage"
+            failed_count=$((failed_count + 1))
+        fi
+    fi
+    summary="$summary$(printf '%-9s %s' "$stage" "$result")
+"
+done
 
-cmake --preset win32
-cmake --build --preset win32 -j "$jobs"
-ctest --preset win32 -j "$jobs"
-
-cmake --preset arm64
-cmake --build --preset arm64 -j "$jobs"
-ctest --preset arm64 -j "$jobs"
-
-cpack --preset release
-./scripts/check-packages.sh deb build/release
-cpack --preset win32
-./scripts/check-packages.sh zip build/win32
+printf '\n======== results ========\n\n%s\n' "$summary"
+echo "stages: $passed_count passed, $failed_count failed, $skipped_count skipped"
+[ -z "$failed" ]

@@ -4,8 +4,8 @@ error and exit status of the whole program.
 Value texts are written out where they are known in advance (the reference
 runs, and what follows from them by sign or by zero); the others come from
 the oracle (oracle.py), and `shown` checks the oracle against every known
-text it is given. Each top-level `case(` or
-`group(` line names one CTest test, e2e.<name>.
+text it is given. Each case or group is one CTest test, e2e.<name>, as
+`run_e2e.py --list` names them.
 """
 
 import oracle

@@ -151,11 +151,12 @@ TEST_F(Win32Command, TheFallbackIsNeverTakenFromTheCurrentDirectory) {
 }
 
 // Only a missing or forbidden COMSPEC falls back; a file that exists but
-// will not start runs nothing.
+// will not start, or a folder, runs nothing.
 TEST_F(Win32Command, AComspecThatWillNotStartRunsNothing) {
     interpreter("path\\cmd.exe");
     std::ofstream(at("broken.exe")) << "not a program";
     EXPECT_EQ(run("ver", {"COMSPEC=" + at("broken.exe"), "PATH=" + at("path")}), "");
+    EXPECT_EQ(run("ver", {"COMSPEC=" + at("path"), "PATH=" + at("path")}), "");
 }
 
 } // namespace
