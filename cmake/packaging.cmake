@@ -72,25 +72,28 @@ file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} @QUORLAP_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC)\n" @ONLY)
 
 # The source tarball: the tree without build folders and version control.
+# The patterns are regular expressions, written into CPackSourceConfig.cmake
+# as they stand, so each backslash is doubled once more.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME quorlap-${PROJECT_VERSION})
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" binary_pattern "${PROJECT_BINARY_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" binary_pattern "${PROJECT_BINARY_DIR}")
 set(CPACK_SOURCE_IGNORE_FILES
     "^${source_pattern}/build/"
     "^${binary_pattern}/"
-    "/\\.git$"
-    "/\\.git/"
-    "/\\.gitignore$"
+    "/\\\\.git$"
+    "/\\\\.git/"
+    "/\\\\.gitignore$"
     "/__pycache__/"
-    "\\.pyc$")
+    "\\\\.pyc$")
 
 # Rendered or compressed copies of the repository's texts.
 set(text_dir ${PROJECT_BINARY_DIR}/package-text)
 
 if(WIN32)
-    # The version resource shown in the program's properties. The linker
-    # takes the header's time stamp from SOURCE_DATE_EPOCH too.
+    # The version resource shown in the program's properties. The linker,
+    # and strip when cpack ships the program, take the header's time stamp
+    # from SOURCE_DATE_EPOCH.
     enable_language(RC)
     foreach(part MINOR PATCH)
         set(QUORLAP_VERSION_${part} "${PROJECT_VERSION_${part}}")

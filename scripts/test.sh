@@ -14,7 +14,7 @@ as_root() {
 needed=""
 want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed" || needed="$needed $1"; }
 for package in cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip; do
+    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip lintian; do
     want "$package"
 done
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
@@ -50,5 +50,9 @@ ctest --preset arm64 -j "$jobs"
 
 cpack --preset release
 ./scripts/check-packages.sh deb build/release
+./scripts/check-reproducible.sh build/release
+cpack --config build/release/CPackSourceConfig.cmake
+./scripts/check-packages.sh source build/release
 cpack --preset win32
 ./scripts/check-packages.sh zip build/win32
+./scripts/check-reproducible.sh build/win32
