@@ -20,12 +20,12 @@ else()
         execute_process(COMMAND ${QUORLAP_GIT} log -1 --format=%ct
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                         OUTPUT_VARIABLE QUORLAP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE status ERROR_QUIET)
+                        RESULT_VARIABLE git_status ERROR_QUIET)
         execute_process(COMMAND ${QUORLAP_GIT} rev-parse --git-path logs/HEAD
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                         OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
-    if(QUORLAP_GIT AND status EQUAL 0)
+    if(QUORLAP_GIT AND git_status EQUAL 0)
         set(epoch_from "the last commit")
         cmake_path(ABSOLUTE_PATH head_log BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
         if(EXISTS ${head_log})
@@ -43,8 +43,8 @@ endif()
 message(STATUS "Time stamps of the packages: ${QUORLAP_SOURCE_DATE_EPOCH}, from ${epoch_from}")
 
 # The copyright line of LICENSE, for the places that show one line.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) ")
-set(QUORLAP_LICENSE_LINE "${copyright}. MIT License.")
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_copyright REGEX "^Copyright \\(c\\) ")
+set(QUORLAP_LICENSE_LINE "${license_copyright}. MIT License.")
 
 set(CPACK_PACKAGE_NAME quorlap)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -65,8 +65,9 @@ set(CPACK_STRIP_FILES ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Read by cpack itself: the archive writers take their time stamps from
-# SOURCE_DATE_EPOCH, and the zip's DOS times are local times.
+# Read by cpack itself: the archive writers, and strip on a Windows program,
+# take their time stamps from SOURCE_DATE_EPOCH; the zip's DOS times are
+# local times.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} @QUORLAP_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC)\n" @ONLY)
