@@ -1,10 +1,50 @@
 # What `cpack` makes from a build: on Linux a Debian package of the static
-# program and its man page, on Windows a zip of the program, the README and
-# the man page as text. Included from the top-level CMakeLists.txt after the
-# quorlap target exists.
+# program, its man page, copyright and changelog; on Windows a zip of the
+# program, the README, the man page, the license and the changelog as text;
+# and from either, with CPackSourceConfig.cmake, a tarball of the source.
+# Included from the top-level CMakeLists.txt after the quorlap target exists.
 
 set(QUORLAP_PACKAGE_MAINTAINER "quorlap maintainers <maintainers@quorlap.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
+
+# Two builds of one commit make the same bytes: every time stamp in what is
+# shipped is SOURCE_DATE_EPOCH, taken from the environment when it is set at
+# configure time, else the last commit's time. A commit re-runs the
+# configuration so that the time follows it.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(QUORLAP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+    set(epoch_from "the environment's SOURCE_DATE_EPOCH")
+else()
+    find_program(QUORLAP_GIT git)
+    if(QUORLAP_GIT)
+        execute_process(COMMAND ${QUORLAP_GIT} log -1 --format=%ct
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE QUORLAP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                        RESULT_VARIABLE git_status ERROR_QUIET)
+        execute_process(COMMAND ${QUORLAP_GIT} rev-parse --git-path logs/HEAD
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(QUORLAP_GIT AND git_status EQUAL 0)
+        set(epoch_from "the last commit")
+        cmake_path(ABSOLUTE_PATH head_log BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+        if(EXISTS ${head_log})
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
+        endif()
+    else()
+        # An unpacked source tarball: its files carry the time it was made.
+        file(TIMESTAMP ${PROJECT_SOURCE_DIR}/changelog QUORLAP_SOURCE_DATE_EPOCH "%s" UTC)
+        set(epoch_from "the changelog's modification time")
+    endif()
+endif()
+if(NOT QUORLAP_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is '${QUORLAP_SOURCE_DATE_EPOCH}', not a number of seconds")
+endif()
+message(STATUS "Time stamps of the packages: ${QUORLAP_SOURCE_DATE_EPOCH}, from ${epoch_from}")
+
+# The copyright line of LICENSE, for the places that show one line.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_copyright REGEX "^Copyright \\(c\\) ")
+set(QUORLAP_LICENSE_LINE "${license_copyright}. MIT License.")
 
 set(CPACK_PACKAGE_NAME quorlap)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,8 +61,55 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 # Debian strips its binaries; the zip is smaller for it too.
 set(CPACK_STRIP_FILES ON)
+# Directories as Debian wants them, whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Read by cpack itself: the archive writers, and strip on a Windows program,
+# take their time stamps from SOURCE_DATE_EPOCH; the zip's DOS times are
+# local times.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} @QUORLAP_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC)\n" @ONLY)
+
+# The source tarball: the tree without build folders and version control.
+# The patterns are regular expressions, written into CPackSourceConfig.cmake
+# as they stand, so each backslash is doubled once more.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME quorlap-${PROJECT_VERSION})
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" binary_pattern "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+    "^${source_pattern}/build/"
+    "^${binary_pattern}/"
+    "/\\\\.git$"
+    "/\\\\.git/"
+    "/\\\\.gitignore$"
+    "/__pycache__/"
+    "\\\\.pyc$")
+
+# Rendered or compressed copies of the repository's texts.
+set(text_dir ${PROJECT_BINARY_DIR}/package-text)
 
 if(WIN32)
+    # The version resource shown in the program's properties. The linker,
+    # and strip when cpack ships the program, take the header's time stamp
+    # from SOURCE_DATE_EPOCH.
+    enable_language(RC)
+    foreach(part MINOR PATCH)
+        set(QUORLAP_VERSION_${part} "${PROJECT_VERSION_${part}}")
+        if(QUORLAP_VERSION_${part} STREQUAL "")
+            set(QUORLAP_VERSION_${part} 0)
+        endif()
+    endforeach()
+    set(QUORLAP_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-version.rc.in
+                   ${PROJECT_BINARY_DIR}/quorlap-version.rc @ONLY)
+    target_sources(quorlap PRIVATE ${PROJECT_BINARY_DIR}/quorlap-version.rc)
+    set_target_properties(
+        quorlap PROPERTIES CXX_LINKER_LAUNCHER
+                           "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${QUORLAP_SOURCE_DATE_EPOCH}")
+
     # The zip unpacks to one folder with everything at its top. The text
     # files get CR LF line ends so that any Windows editor shows them.
     set(CPACK_GENERATOR ZIP)
@@ -31,7 +118,6 @@ if(WIN32)
     if(NOT QUORLAP_GROFF)
         message(FATAL_ERROR "groff renders the man page for the Windows zip: install groff-base")
     endif()
-    set(text_dir ${PROJECT_BINARY_DIR}/package-text)
     set(to_text ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake)
     add_custom_command(
         OUTPUT ${text_dir}/quorlap.txt
@@ -40,29 +126,57 @@ if(WIN32)
         DEPENDS ${PROJECT_SOURCE_DIR}/docs/quorlap.1 ${to_text}
         COMMENT "Rendering the man page as text"
         VERBATIM)
-    add_custom_command(
-        OUTPUT ${text_dir}/README.txt
-        COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/README.md
-                -DOUTPUT=${text_dir}/README.txt -P ${to_text}
-        DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${to_text}
-        VERBATIM)
-    add_custom_target(quorlap_package_text ALL DEPENDS ${text_dir}/quorlap.txt
-                                                       ${text_dir}/README.txt)
+    set(texts ${text_dir}/quorlap.txt)
+    foreach(text README.md LICENSE changelog)
+        string(REGEX REPLACE "\\.md$" "" name ${text})
+        add_custom_command(
+            OUTPUT ${text_dir}/${name}.txt
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${text}
+                    -DOUTPUT=${text_dir}/${name}.txt -P ${to_text}
+            DEPENDS ${PROJECT_SOURCE_DIR}/${text} ${to_text}
+            VERBATIM)
+        list(APPEND texts ${text_dir}/${name}.txt)
+    endforeach()
+    add_custom_target(quorlap_package_text ALL DEPENDS ${texts})
     install(TARGETS quorlap RUNTIME DESTINATION .)
-    install(FILES ${text_dir}/README.txt ${text_dir}/quorlap.txt DESTINATION .)
+    install(FILES ${texts} DESTINATION .)
 else()
-    # Debian wants man pages compressed, without a name or time stamp in the
-    # gzip header so that the same source gives the same package.
-    set(man_page ${PROJECT_BINARY_DIR}/quorlap.1.gz)
+    # Debian wants the man page and the changelog compressed, without a name
+    # or time stamp in the gzip header, and the copyright in its
+    # machine-readable form.
+    set(man_page ${text_dir}/quorlap.1.gz)
+    set(changelog ${text_dir}/changelog.gz)
+    set(copyright ${text_dir}/copyright)
+    set(gzip sh -c "gzip -9n -c \"$1\" > \"$2\"" sh)
     add_custom_command(
         OUTPUT ${man_page}
-        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/docs/quorlap.1
-                ${man_page}
+        COMMAND ${gzip} ${PROJECT_SOURCE_DIR}/docs/quorlap.1 ${man_page}
         DEPENDS ${PROJECT_SOURCE_DIR}/docs/quorlap.1
         VERBATIM)
-    add_custom_target(quorlap_man_page ALL DEPENDS ${man_page})
+    add_custom_command(
+        OUTPUT ${changelog}
+        COMMAND ${gzip} ${PROJECT_SOURCE_DIR}/changelog ${changelog}
+        DEPENDS ${PROJECT_SOURCE_DIR}/changelog
+        VERBATIM)
+    set(to_copyright ${PROJECT_SOURCE_DIR}/cmake/debian-copyright.cmake)
+    add_custom_command(
+        OUTPUT ${copyright}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${copyright}
+                -P ${to_copyright}
+        DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${to_copyright}
+        VERBATIM)
+    add_custom_target(quorlap_package_text ALL DEPENDS ${man_page} ${changelog} ${copyright})
+
     install(TARGETS quorlap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # As Debian's own stripping does: the compiler's version notes go too.
+    install(CODE "execute_process(
+        COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorlap>\"
+        COMMAND_ERROR_IS_FATAL ANY)")
     install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quorlap)
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,12 +1,16 @@
 #!/bin/sh
 # check-packages.sh deb BUILD [ARCHITECTURE]
 # check-packages.sh zip BUILD
+# check-packages.sh source BUILD
 # Checks the package that cpack made in BUILD/packages (BUILD is a build
 # folder such as build/release). Fails, saying why, when the package holds a
 # file too many or too few, or a wrong program or text: the Debian package's
-# program must be static and the package depend on nothing; the zip's
-# program may import from KERNEL32.dll alone (no C run-time DLL, none beside
-# it) and its texts have CR LF line ends.
+# program must be static, the package depend on nothing, carry LICENSE as
+# its copyright and the changelog, and lintian find no error or warning in
+# it; the zip's program may import from KERNEL32.dll alone (no C run-time
+# DLL, none beside it) and carries the version, and its texts have CR LF
+# line ends; the source tarball holds the tracked files and no build or
+# version-control files.
 set -eu
 kind=$1
 packages=$(realpath "$2")/packages
@@ -16,8 +20,9 @@ version=$(sed -n 's/^project(quorlap VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 case $kind in
 deb) package=$packages/quorlap_${version}_$architecture.deb ;;
 zip) package=$packages/quorlap-$version-win32.zip ;;
+source) package=$packages/quorlap-$version.tar.gz ;;
 *)
-    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD" >&2
+    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD | source BUILD" >&2
     exit 2
     ;;
 esac
@@ -53,7 +58,10 @@ field_is() {
 
 check_deb() {
     same_files "./usr/bin/quorlap
-./usr/share/man/man1/quorlap.1.gz" "$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }')"
+./usr/share/man/man1/quorlap.1.gz
+./usr/share/doc/quorlap/copyright
+./usr/share/doc/quorlap/changelog.gz
+./usr/share/lintian/overrides/quorlap" "$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }')"
 
     field_is Package quorlap
     field_is Version "$version"
@@ -73,6 +81,7 @@ check_deb() {
     if [ -f "$program" ]; then
         readelf -lW "$program" | grep -q 'INTERP' && problem "usr/bin/quorlap has a program interpreter"
         readelf -dW "$program" | grep -q '(NEEDED)' && problem "usr/bin/quorlap needs shared libraries"
+        readelf -SW "$program" | grep -Eq ' \.(comment|note) ' && problem "usr/bin/quorlap keeps .comment or .note"
         if [ "$architecture" = "$(dpkg --print-architecture)" ]; then
             printf '5\n10\n10\n20\n30\n\n' | "$program" >"$scratch/transcript" 2>&1 ||
                 problem "usr/bin/quorlap did not complete a run"
@@ -84,6 +93,28 @@ check_deb() {
         gzip -cd "$man_page" | cmp -s - docs/quorlap.1 ||
             problem "the man page is not docs/quorlap.1 compressed with gzip"
     fi
+    docs=$scratch/root/usr/share/doc/quorlap
+    if [ -f "$docs/changelog.gz" ]; then
+        gzip -cd "$docs/changelog.gz" | cmp -s - changelog || problem "changelog.gz is not the changelog"
+        latest=$(sed -n '1s/^quorlap (\([^)]*\)).*/\1/p' changelog)
+        [ "$latest" = "$version" ] || problem "the changelog's latest entry is '$latest', not $version"
+    fi
+    if [ -f "$docs/copyright" ]; then
+        head -n 1 "$docs/copyright" |
+            grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            problem "the copyright file is not in the machine-readable format"
+        # The last paragraph's text, unfolded, is LICENSE from its permission notice on.
+        awk '/^License:/ { text = "" ; next } /^ / { line = substr($0, 2); if (line == ".") line = ""; text = text line "\n" } END { printf "%s", text }' \
+            "$docs/copyright" >"$scratch/license"
+        sed -n '/^Permission/,$p' LICENSE | cmp -s - "$scratch/license" ||
+            problem "the copyright file's license is not LICENSE"
+        grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' LICENSE)" "$docs/copyright" ||
+            problem "the copyright file does not name LICENSE's holder"
+    fi
+    # Debian's own checks: any error or warning fails.
+    lintian --fail-on error,warning --display-info "$package" >"$scratch/lintian" 2>&1 ||
+        problem "lintian found errors or warnings"
+    grep -v 'running with root privileges' "$scratch/lintian" >&2 || true
 }
 
 # crlf_text FILE: every line of FILE ends in CR LF, and nothing in it but
@@ -99,7 +130,9 @@ check_zip() {
     top=quorlap-$version-win32
     same_files "$top/quorlap.exe
 $top/README.txt
-$top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
+$top/quorlap.txt
+$top/LICENSE.txt
+$top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
 
     unzip -q "$package" -d "$scratch"
     program=$scratch/$top/quorlap.exe
@@ -113,12 +146,20 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
             *) problem "quorlap.exe imports from $library, not KERNEL32.dll alone" ;;
             esac
         done
+        # The version resource's texts are UTF-16.
+        strings -e l -n 3 "$program" >"$scratch/resource"
+        for value in ProductVersion "$version" "$(sed -n 's/^\(Copyright (c) .*\)/\1. MIT License./p' LICENSE)"; do
+            grep -qxF "$value" "$scratch/resource" || problem "quorlap.exe's version resource has no '$value'"
+        done
     fi
-    readme=$scratch/$top/README.txt
-    if [ -f "$readme" ]; then
-        crlf_text "$readme"
-        sed 's/$/\r/' README.md | cmp -s - "$readme" || problem "README.txt is not README.md"
-    fi
+    for text in README.md:README.txt LICENSE:LICENSE.txt changelog:changelog.txt; do
+        source=${text%%:*}
+        shipped=$scratch/$top/${text#*:}
+        if [ -f "$shipped" ]; then
+            crlf_text "$shipped"
+            sed 's/$/\r/' "$source" | cmp -s - "$shipped" || problem "${text#*:} is not $source"
+        fi
+    done
     manual=$scratch/$top/quorlap.txt
     if [ -f "$manual" ]; then
         crlf_text "$manual"
@@ -127,6 +168,19 @@ $top/quorlap.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
             grep -q "^$heading$cr\$" "$manual" || problem "quorlap.txt has no $heading section"
         done
     fi
+}
+
+check_source() {
+    top=quorlap-$version
+    tar -tzf "$package" | grep -v '/$' | sed "s|^$top/||" >"$scratch/members"
+    grep -E '^build/|(^|/)\.git(/|$)' "$scratch/members" >"$scratch/unwanted" &&
+        problem "holds build or version-control files: $(head -n 3 "$scratch/unwanted" | tr '\n' ' ')"
+    if git rev-parse --git-dir >/dev/null 2>&1; then
+        git ls-files | grep -vx '.gitignore' | sort >"$scratch/tracked"
+        sort "$scratch/members" | comm -23 "$scratch/tracked" - >"$scratch/left_out"
+        [ -s "$scratch/left_out" ] && problem "leaves out $(head -n 3 "$scratch/left_out" | tr '\n' ' ')"
+    fi
+    return 0
 }
 
 "check_$kind"

@@ -8,7 +8,9 @@
 #   fuzz      a bounded fuzzing run
 #   win32     the 32-bit Windows build under Wine
 #   arm64     the 64-bit Arm Linux build under qemu
-#   packages  the Debian package and the Windows zip, and their contents
+#   packages  the Debian package, the source tarball and the Windows zip,
+#             their contents, lintian, and a second build of each package
+#             that must match it byte for byte
 # A failed stage does not stop the run: the stages after it still run, so
 # that one run shows every failure, except that packages is skipped when the
 # release or win32 stage it packs failed. The run ends with one line per
@@ -17,7 +19,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc"
+    clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc lintian"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 ./scripts/install-missing.sh $packages
@@ -51,8 +53,12 @@ stage_arm64() { build_and_test arm64; }
 stage_packages() {
     cpack --preset release
     ./scripts/check-packages.sh deb build/release
+    ./scripts/check-reproducible.sh build/release
+    cpack --config build/release/CPackSourceConfig.cmake
+    ./scripts/check-packages.sh source build/release
     cpack --preset win32
     ./scripts/check-packages.sh zip build/win32
+    ./scripts/check-reproducible.sh build/win32
 }
 
 all_stages="checks debug release fuzz win32 arm64 packages"

@@ -2,7 +2,9 @@
 # Fails, saying why, unless the program imports from KERNEL32.dll alone and
 # holds nothing that a C run-time's start-up would have had to run: it has
 # no such start-up code, so static constructors, initialiser tables and
-# thread-local storage would go unserved.
+# thread-local storage would go unserved. Its one resource is the version
+# information.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p -h ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
@@ -21,11 +23,26 @@ foreach(import IN LISTS imports)
     endif()
 endforeach()
 
-foreach(section .CRT .tls)
-    if(dump MATCHES "\n +[0-9]+ ${section} ")
+# The sections the compiler and linker make of the program's own code and
+# data, and the version resource; a new one (.CRT or .tls, say, which only a
+# C run-time's start-up serves) is refused.
+set(known_sections .text .data .rdata .eh_fram .bss .idata .rsrc .reloc)
+string(REGEX MATCHALL "\n +[0-9]+ [^ \n]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +2\\*\\*"
+             section_lines "${dump}")
+foreach(line IN LISTS section_lines)
+    string(REGEX REPLACE "^\n +[0-9]+ ([^ ]+) .*" "\\1" section "${line}")
+    list(APPEND sections ${section})
+    if(NOT section IN_LIST known_sections)
         list(APPEND problems "has a ${section} section")
     endif()
 endforeach()
+if(NOT .rsrc IN_LIST sections)
+    list(APPEND problems "has no resource section")
+endif()
+# The resources are the version information alone: one type, 16.
+if(NOT dump MATCHES "Type Table: [^\n]*Num Names: 0, IDs: 1\n[^\n]*Entry: ID: 0x000010,")
+    list(APPEND problems "holds resources other than the version information alone")
+endif()
 
 # The linker brackets the constructor list with -1 and 0: an empty list is
 # those two words alone.
@@ -52,4 +69,5 @@ if(problems)
     list(JOIN problems "; " text)
     message(FATAL_ERROR "${PROGRAM}: ${text}")
 endif()
-message(STATUS "${PROGRAM}: imports from KERNEL32.dll alone, nothing for start-up to run")
+message(STATUS "${PROGRAM}: imports from KERNEL32.dll alone, nothing for start-up to run, "
+               "a version resource and no other new section")
