@@ -20,24 +20,18 @@ bool interactive() {
     runtime::raise_error(number, runtime::current_statement_kind);
 }
 
-// Takes bytes up to and including the next LF, refilling as needed; the
-// bytes after it stay for the next statement. A long line costs its reads
-// and little more, and records already read ahead are passed in bulk.
-void skip_past_line_feed(ConsoleUnit& unit) {
-    for (;;) {
-        if (unit.pos > unit.last) {
-            pass_buffered_records();
-            if (fill_record(unit) == line_feed) return;
-        }
-        const char* from = unit.record + unit.pos;
-        const void* found =
-            std::memchr(from, line_feed, static_cast<std::size_t>(unit.last - unit.pos + 1));
-        if (found != nullptr) {
-            unit.pos = static_cast<int>(static_cast<const char*>(found) - unit.record) + 1;
-            return;
-        }
-        unit.pos = unit.last + 1;
-    }
+// A record that filled the buffer without an LF leaves its line going on
+// into the next read. Only such a line is read ahead, so that the records of
+// an ordinary dialogue are read as the file answers them.
+bool line_goes_on(const ConsoleUnit& unit) {
+    return unit.last == record_size - 1 &&
+           std::memchr(unit.record, line_feed, record_size) == nullptr;
+}
+
+platform::ReadResult read_input(bool ahead, char* into, int capacity) {
+    auto size = static_cast<std::size_t>(capacity);
+    return ahead ? platform::read_bytes_ahead(platform::standard_input, into, size)
+                 : platform::read_bytes(platform::standard_input, into, size);
 }
 
 } // namespace
@@ -57,11 +51,30 @@ void push_back(ConsoleUnit& unit) {
     --unit.pos;
 }
 
+int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
+    for (;;) {
+        if (unit.pos > unit.last) {
+            pass_buffered_records(carriage_return_ends);
+            int c = fill_record(unit);
+            if (c == line_feed || (carriage_return_ends && c == carriage_return)) return c;
+        }
+        const char* found =
+            find_line_end(unit.record + unit.pos,
+                          static_cast<std::size_t>(unit.last - unit.pos + 1), carriage_return_ends);
+        if (found != nullptr) {
+            unit.pos = static_cast<int>(found - unit.record) + 1;
+            return static_cast<unsigned char>(*found);
+        }
+        unit.pos = unit.last + 1;
+    }
+}
+
 int fill_record(ConsoleUnit& unit) {
+    bool ahead = line_goes_on(unit);
     char* record = unit.record;
     unit.pos = 0;
     unit.last = -1;
-    platform::ReadResult read = platform::read_bytes(platform::standard_input, record, record_size);
+    platform::ReadResult read = read_input(ahead, record, record_size);
     if (read.outcome == platform::ReadOutcome::failure) fail(6500);
     if (read.count == 0) {
         unit.end_of_file = true;
@@ -74,12 +87,16 @@ int fill_record(ConsoleUnit& unit) {
     // however slowly they come. A terminal's read is always a whole line.
     if (!interactive()) {
         while (n < record_size && record[n - 1] != line_feed) {
-            read = platform::read_bytes(platform::standard_input, record + n,
-                                        static_cast<std::size_t>(record_size - n));
+            read = read_input(ahead, record + n, record_size - n);
             if (read.outcome == platform::ReadOutcome::failure) fail(6500);
             if (read.count == 0) break;
             n += static_cast<int>(read.count);
         }
+    }
+    // The long line ends in this record: whatever comes after it is read
+    // as the file answers, and nothing of the file stays held meanwhile.
+    if (ahead && (n < record_size || std::memchr(record, line_feed, static_cast<std::size_t>(n)))) {
+        platform::give_back_input(platform::standard_input);
     }
     unit.last = n - 1;
     // The final line of the input needs no line end.
@@ -105,7 +122,7 @@ void end_record(ConsoleUnit& unit) {
         unit.last = -1;
         unit.pos = 0;
     } else {
-        skip_past_line_feed(unit);
+        skip_line(unit, false);
     }
     unit.line_open = false;
 }

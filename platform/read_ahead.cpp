@@ -13,12 +13,16 @@ StandardInputReadAhead& standard_input_read_ahead() {
 }
 
 BufferedInput buffered_input(int handle) {
-    if (handle != standard_input || !state.on()) return {nullptr, 0};
-    return state.buffer.unread();
+    if (handle != standard_input) return {nullptr, 0};
+    return state.unread();
 }
 
 void take_buffered_input(int handle, std::size_t count) {
-    if (handle == standard_input && state.on()) state.buffer.take(count);
+    if (handle == standard_input) state.take(count);
+}
+
+void give_back_input(int handle) {
+    if (handle == standard_input) give_back_read_ahead();
 }
 
 } // namespace quorlap::platform

@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "platform/posix/read_ahead.h"
+#include "platform/read_ahead.h"
 
 #include <cerrno>
 #include <csignal>
@@ -173,7 +173,7 @@ void run_command(const char* text, const char* const* environment) {
     if (environment == nullptr) environment = no_variables;
     // The command shares standard input and must find it where the reads
     // left it.
-    posix::give_back_read_ahead();
+    give_back_read_ahead();
 
     SignalsAroundCommand signals;
     signals.ignore();
