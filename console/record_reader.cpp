@@ -20,14 +20,8 @@ bool interactive() {
     runtime::raise_error(number, runtime::current_statement_kind);
 }
 
-// A record that filled the buffer without an LF leaves its line going on
-// into the next read. Only such a line is read ahead, so that the records of
-// an ordinary dialogue are read as the file answers them.
-bool line_goes_on(const ConsoleUnit& unit) {
-    return unit.last == record_size - 1 &&
-           std::memchr(unit.record, line_feed, record_size) == nullptr;
-}
-
+// Only a line that has outrun its record is read ahead, so that the
+// records of an ordinary dialogue are read as the file answers them.
 platform::ReadResult read_input(bool ahead, char* into, int capacity) {
     auto size = static_cast<std::size_t>(capacity);
     return ahead ? platform::read_bytes_ahead(platform::standard_input, into, size)
@@ -70,7 +64,8 @@ int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
 }
 
 int fill_record(ConsoleUnit& unit) {
-    bool ahead = line_goes_on(unit);
+    bool ahead = unit.line_goes_on;
+    unit.line_goes_on = false;
     char* record = unit.record;
     unit.pos = 0;
     unit.last = -1;
@@ -93,11 +88,11 @@ int fill_record(ConsoleUnit& unit) {
             n += static_cast<int>(read.count);
         }
     }
-    // The long line ends in this record: whatever comes after it is read
-    // as the file answers, and nothing of the file stays held meanwhile.
-    if (ahead && (n < record_size || std::memchr(record, line_feed, static_cast<std::size_t>(n)))) {
-        platform::give_back_input(platform::standard_input);
-    }
+    unit.line_goes_on =
+        n == record_size && std::memchr(record, line_feed, static_cast<std::size_t>(n)) == nullptr;
+    // A long line ends in this record: whatever comes after it is read as
+    // the file answers, and nothing of the file stays held meanwhile.
+    if (ahead && !unit.line_goes_on) platform::give_back_input(platform::standard_input);
     unit.last = n - 1;
     // The final line of the input needs no line end.
     if (n < record_size && record[n - 1] != line_feed) {
