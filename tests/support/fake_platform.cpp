@@ -67,7 +67,10 @@ ReadResult read_bytes(int, void* buffer, std::size_t capacity) {
 
 ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
     fake::FakePlatform& state = fake::fake();
-    if (state.reads_ahead && handle == standard_input) state.holds_read_ahead = true;
+    if (state.reads_ahead && handle == standard_input) {
+        state.holds_read_ahead = true;
+        ++state.reads_ahead_made;
+    }
     return read_bytes(handle, buffer, capacity);
 }
 

@@ -31,6 +31,7 @@ struct FakePlatform {
     bool reads_ahead = false;
     bool holds_read_ahead = false;
     int reads = 0;
+    int reads_ahead_made = 0; // read_bytes_ahead on a file
     // Writes to standard output and commands made while a read-ahead was
     // held: the console gives it back at the end of the line, so any is a
     // fault.
