@@ -47,6 +47,7 @@ public:
     }
 
     BufferedInput unread() const { return {bytes_ + start_, end_ - start_}; }
+    bool holds() const { return end_ != start_; }
 
     void take(std::size_t count) {
         std::size_t available = end_ - start_;
@@ -86,6 +87,7 @@ public:
     // The bytes read ahead and not handed out, and handing out the first
     // count of them without a copy.
     BufferedInput unread() const { return buffer_.unread(); }
+    bool holds() const { return buffer_.holds(); }
     void take(std::size_t count) { buffer_.take(count); }
 
     // Forgets what was read ahead and not handed out; the platform puts the
@@ -105,12 +107,18 @@ private:
     Mode mode_ = Mode::undecided;
 };
 
-StandardInputReadAhead& standard_input_read_ahead();
+// In zero-initialised data: a run that never reads ahead never touches it.
+extern StandardInputReadAhead standard_input_read_ahead;
 
 // Each platform layer's own: puts standard input's offset back to the end
 // of what was handed out and forgets the rest, so that a write, another
 // process or a later read finds the file where reads of its own would
 // have left it. Does nothing when nothing is held.
 void give_back_read_ahead();
+
+// Before a write: cheap while nothing is held, as in every ordinary run.
+inline void give_back_read_ahead_held() {
+    if (standard_input_read_ahead.holds()) give_back_read_ahead();
+}
 
 } // namespace quorlap::platform

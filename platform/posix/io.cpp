@@ -78,7 +78,7 @@ bool is_terminal(int handle) {
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     // The file may be written or changed by the write (the same file on
     // both handles, or a writer waited for): nothing read ahead is held.
-    give_back_read_ahead();
+    give_back_read_ahead_held();
     const auto* next = static_cast<const char*>(bytes);
     std::size_t transferred = 0;
     while (transferred < count) {

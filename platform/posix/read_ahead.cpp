@@ -28,14 +28,14 @@ ReadResult file_read(void* into, std::size_t capacity) {
 ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
     ReadResult result{};
     if (handle == standard_input &&
-        standard_input_read_ahead().serve(buffer, capacity, result, seekable_file, file_read)) {
+        standard_input_read_ahead.serve(buffer, capacity, result, seekable_file, file_read)) {
         return result;
     }
     return read_bytes(handle, buffer, capacity);
 }
 
 void give_back_read_ahead() {
-    std::size_t unused = standard_input_read_ahead().take_back();
+    std::size_t unused = standard_input_read_ahead.take_back();
     // Nothing can be done should it fail; the offset then stays ahead.
     if (unused > 0) lseek(standard_input, -static_cast<off_t>(unused), SEEK_CUR);
 }

@@ -52,7 +52,7 @@ ReadOutcome read_console_line(HANDLE native) {
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     // The file may be written or changed by the write (the same file on
     // both handles, or a writer waited for): nothing read ahead is held.
-    give_back_read_ahead();
+    give_back_read_ahead_held();
     HANDLE native = win32::native_handle(handle);
     if (native == nullptr) return {0, WriteOutcome::unreported_failure};
     const auto* next = static_cast<const char*>(bytes);

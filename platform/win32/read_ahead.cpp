@@ -30,14 +30,14 @@ ReadResult file_read(void* into, std::size_t capacity) {
 ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
     ReadResult result{};
     if (handle == standard_input &&
-        standard_input_read_ahead().serve(buffer, capacity, result, seekable_file, file_read)) {
+        standard_input_read_ahead.serve(buffer, capacity, result, seekable_file, file_read)) {
         return result;
     }
     return read_bytes(handle, buffer, capacity);
 }
 
 void give_back_read_ahead() {
-    std::size_t unused = standard_input_read_ahead().take_back();
+    std::size_t unused = standard_input_read_ahead.take_back();
     if (unused == 0) return;
     LARGE_INTEGER back{};
     back.QuadPart = -static_cast<LONGLONG>(unused);
