@@ -2,7 +2,8 @@
 # A run whose first line holds the radius and then 100 MB of blanks, which
 # the read statement skips, against bench/read_loop.c reading the same file
 # in 64 KiB and in 132-byte reads, and against quorlap built without the
-# read-ahead of redirected input; from the file and through a pipe. Extra
+# read-ahead of redirected input; from the file and through a pipe. Then the
+# pause's line as long, after the five answers, against the 64 KiB loop. Extra
 # arguments go to run_cost.py (for example --blanks 10000000). Only the
 # programs measured are built.
 set -eu

@@ -15,7 +15,8 @@ that F's start-up and exit show apart from the program's own work.
 
 growth: R is bench/read_loop.c, run with 132-byte and with 64 KiB reads; D
 is quorlap built without the read-ahead of redirected input. Input comes
-from the file, and once through a pipe that cat fills.
+from the file, and once through a pipe that cat fills; last, the pause's
+line holds the blanks, from the file.
 """
 import argparse
 import gc
@@ -219,19 +220,24 @@ def compared(title, names, medians):
     ratio_row("system CPU, median", medians[0][2] * 1e6, medians[1][2] * 1e6, "us")
 
 
-def growth(args, scratch):
-    input_path = os.path.join(scratch, "input")
-    with open(input_path, "wb") as f:
-        f.write(b"5")
+def long_line_input(path, before, blanks, after):
+    """before, blanks blanks, then after, written in pieces."""
+    with open(path, "wb") as f:
+        f.write(before)
         chunk = b" " * (1 << 20)
-        left = args.blanks
+        left = blanks
         while left > 0:
             f.write(chunk[:min(left, len(chunk))])
             left -= len(chunk)
-        f.write(b"\n" + DIALOGUE_INPUT[2:])
-    size = os.path.getsize(input_path)
+        f.write(after)
+    size = os.path.getsize(path)
     print("input: %d bytes, %d reads of 132 bytes, %d of 64 KiB" %
           (size, (size + 131) // 132, (size + 65535) // 65536))
+
+
+def growth(args, scratch):
+    input_path = os.path.join(scratch, "input")
+    long_line_input(input_path, b"5", args.blanks, b"\n" + DIALOGUE_INPUT[2:])
     quorlap, direct = [args.quorlap], [args.direct]
     loop_132, loop_64k = [args.floor, "132"], [args.floor, "65536"]
     if not args.no_callgrind:
@@ -252,6 +258,12 @@ def growth(args, scratch):
     print("%-24s %16s %16s %9s" % ("", "quorlap", "no read-ahead", "more"))
     print("%-24s %16s %16s %+7d kB" % ("peak RSS, file (kB)", "{:,}".format(rss[0]),
                                         "{:,}".format(rss[1]), rss[0] - rss[1]))
+    # The pause's line as long, after the five answers: blanks, so that no
+    # command runs.
+    pause_path = os.path.join(scratch, "pause-input")
+    long_line_input(pause_path, DIALOGUE_INPUT[:-1], args.blanks, b"\n")
+    pause_runs = paired_commands([quorlap, loop_64k], pause_path, False, args.runs, args.warmup)
+    compared("the pause's line from the file:", ["quorlap", "64 KiB loop"], pause_runs)
     print("(%d environment variables; %d paired runs after %d warm-up runs)" %
           (len(os.environ), args.runs, args.warmup))
 

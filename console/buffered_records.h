@@ -2,12 +2,19 @@
 // ahead, without copying each one into the record buffer.
 #pragma once
 
+#include <cstddef>
+
 namespace quorlap::console {
 
+// The first LF in bytes, or the first CR or LF when carriage_return_ends;
+// nullptr when there is none.
+const char* find_line_end(const char* bytes, std::size_t count, bool carriage_return_ends);
+
 // Passes over the whole records waiting in standard input's read-ahead that
-// hold no LF and are not an end of input by the Ctrl-Z rule, as though each
-// had been read and skipped. The record that holds the LF, ends the input
-// or is not there in full is left for fill_record.
-void pass_buffered_records();
+// hold no line end (as find_line_end tells it) and are not an end of input
+// by the Ctrl-Z rule, as though each had been read and skipped. The record
+// that holds the line end, ends the input or is not there in full is left
+// for fill_record.
+void pass_buffered_records(bool carriage_return_ends);
 
 } // namespace quorlap::console

@@ -14,7 +14,7 @@ ConsoleUnit* create_console_unit(int handle) {
         platform::release(unit);
         return nullptr;
     }
-    *unit = ConsoleUnit{"CON", handle, record, 0, -1, false, false};
+    *unit = ConsoleUnit{"CON", handle, record, 0, -1, false, false, false};
     return unit;
 }
 

@@ -13,6 +13,9 @@ struct ConsoleUnit {
     int last;         // last valid input byte, -1 when the buffer holds none
     bool line_open;   // the last record written still owes its CR LF
     bool end_of_file; // standard input has ended
+    // Reading: the record filled the buffer without an LF, so its line goes
+    // on into the next read (set by fill_record).
+    bool line_goes_on;
 };
 
 // The console unit always exists once the run-time is initialised; the

@@ -35,19 +35,23 @@ int read_typed_line(char* text) {
 
 // Redirected, the line comes out of the unit's records, so lines already
 // buffered by the read statements are used first; end of input is an error
-// raised by the refill.
+// raised by the refill. What does not fit is skipped in bulk.
 int read_redirected_line(char* text) {
     ConsoleUnit& unit = input_unit();
     int length = 0;
-    for (;;) {
-        int c = next_char(unit);
-        if (c == '\n') break;
-        if (c == '\r') {
-            next_char(unit); // the LF of a CR LF pair, or whatever stands there
+    int c = next_char(unit);
+    while (c != line_feed && c != carriage_return) {
+        if (length == line_capacity) {
+            c = skip_line(unit, true);
             break;
         }
-        if (length < line_capacity) text[length++] = static_cast<char>(c);
+        text[length++] = static_cast<char>(c);
+        c = next_char(unit);
     }
+    if (c == carriage_return) next_char(unit); // the LF of a CR LF pair, or whatever stands there
+    // Read ahead over a long line, the file is given back before the
+    // command shares it or the run ends.
+    platform::give_back_input(platform::standard_input);
     return length;
 }
 

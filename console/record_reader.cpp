@@ -20,24 +20,12 @@ bool interactive() {
     runtime::raise_error(number, runtime::current_statement_kind);
 }
 
-// Takes bytes up to and including the next LF, refilling as needed; the
-// bytes after it stay for the next statement. A long line costs its reads
-// and little more, and records already read ahead are passed in bulk.
-void skip_past_line_feed(ConsoleUnit& unit) {
-    for (;;) {
-        if (unit.pos > unit.last) {
-            pass_buffered_records();
-            if (fill_record(unit) == line_feed) return;
-        }
-        const char* from = unit.record + unit.pos;
-        const void* found =
-            std::memchr(from, line_feed, static_cast<std::size_t>(unit.last - unit.pos + 1));
-        if (found != nullptr) {
-            unit.pos = static_cast<int>(static_cast<const char*>(found) - unit.record) + 1;
-            return;
-        }
-        unit.pos = unit.last + 1;
-    }
+// Only a line that has outrun its record is read ahead, so that the
+// records of an ordinary dialogue are read as the file answers them.
+platform::ReadResult read_input(bool ahead, char* into, int capacity) {
+    auto size = static_cast<std::size_t>(capacity);
+    return ahead ? platform::read_bytes_ahead(platform::standard_input, into, size)
+                 : platform::read_bytes(platform::standard_input, into, size);
 }
 
 } // namespace
@@ -57,11 +45,31 @@ void push_back(ConsoleUnit& unit) {
     --unit.pos;
 }
 
+int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
+    for (;;) {
+        if (unit.pos > unit.last) {
+            pass_buffered_records(carriage_return_ends);
+            int c = fill_record(unit);
+            if (c == line_feed || (carriage_return_ends && c == carriage_return)) return c;
+        }
+        const char* found =
+            find_line_end(unit.record + unit.pos,
+                          static_cast<std::size_t>(unit.last - unit.pos + 1), carriage_return_ends);
+        if (found != nullptr) {
+            unit.pos = static_cast<int>(found - unit.record) + 1;
+            return static_cast<unsigned char>(*found);
+        }
+        unit.pos = unit.last + 1;
+    }
+}
+
 int fill_record(ConsoleUnit& unit) {
+    bool ahead = unit.line_goes_on;
+    unit.line_goes_on = false;
     char* record = unit.record;
     unit.pos = 0;
     unit.last = -1;
-    platform::ReadResult read = platform::read_bytes(platform::standard_input, record, record_size);
+    platform::ReadResult read = read_input(ahead, record, record_size);
     if (read.outcome == platform::ReadOutcome::failure) fail(runtime::ErrorNumber::read_failed);
     if (read.count == 0) {
         unit.end_of_file = true;
@@ -74,14 +82,18 @@ int fill_record(ConsoleUnit& unit) {
     // however slowly they come. A terminal's read is always a whole line.
     if (!interactive()) {
         while (n < record_size && record[n - 1] != line_feed) {
-            read = platform::read_bytes(platform::standard_input, record + n,
-                                        static_cast<std::size_t>(record_size - n));
+            read = read_input(ahead, record + n, record_size - n);
             if (read.outcome == platform::ReadOutcome::failure)
                 fail(runtime::ErrorNumber::read_failed);
             if (read.count == 0) break;
             n += static_cast<int>(read.count);
         }
     }
+    unit.line_goes_on = n == record_size && record[n - 1] != line_feed &&
+                        std::memchr(record, line_feed, static_cast<std::size_t>(n)) == nullptr;
+    // A long line ends in this record: whatever comes after it is read as
+    // the file answers, and nothing of the file stays held meanwhile.
+    if (ahead && !unit.line_goes_on) platform::give_back_input(platform::standard_input);
     unit.last = n - 1;
     // The final line of the input needs no line end.
     if (n < record_size && record[n - 1] != line_feed) {
@@ -107,7 +119,7 @@ void end_record(ConsoleUnit& unit) {
         unit.last = -1;
         unit.pos = 0;
     } else {
-        skip_past_line_feed(unit);
+        skip_line(unit, false);
     }
     unit.line_open = false;
 }

@@ -1,6 +1,7 @@
 // The record half of read statements: characters from the console unit's
 // input records, one read per record unless a pipe delivers a line in
-// pieces (a regular file the platform reads ahead in blocks).
+// pieces. Over a line longer than a record, a regular file is read ahead in
+// blocks, and what is left of the block is given back once the line ends.
 #pragma once
 
 #include "console/console_unit.h"
@@ -10,6 +11,7 @@
 namespace quorlap::console {
 
 inline constexpr char line_feed = 0x0A;
+inline constexpr char carriage_return = 0x0D;
 inline constexpr char end_of_file_mark = 0x1A; // Ctrl-Z
 
 // Ctrl-Z as the last character before a read's line end marks end of input.
@@ -30,6 +32,12 @@ void push_back(ConsoleUnit& unit);
 
 // Reads the next input record into the buffer and returns its first byte.
 int fill_record(ConsoleUnit& unit);
+
+// Takes bytes up to and including the next LF, or the next CR or LF when
+// carriage_return_ends, refilling as needed, and returns the one that ended
+// the line; the bytes after it stay for the next reader. A long line costs
+// its reads and little more: records already read ahead are passed in bulk.
+int skip_line(ConsoleUnit& unit, bool carriage_return_ends);
 
 // Ends the current input record (advancing input) and clears line_open.
 void end_record(ConsoleUnit& unit);

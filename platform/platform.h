@@ -62,9 +62,19 @@ struct ReadResult {
 // program).
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity);
 
-// Standard input from a regular file is read in large blocks; each read
-// still hands out what a read of its own would have. These are the bytes
-// read ahead and not handed out yet: empty on a handle that reads directly.
+// read_bytes, except that standard input from a regular file may be read
+// ahead in large blocks, each read still handing out what a read of its own
+// would have. Made only over one long line: whoever reads ahead gives the
+// rest back with give_back_input before anything else is done (a write
+// gives it back too).
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity);
+
+// Forgets what was read ahead and not handed out and puts the file offset
+// back over it, where reads of the file itself would have left it.
+void give_back_input(int handle);
+
+// The bytes read ahead and not handed out yet: empty on a handle that reads
+// directly or holds nothing.
 struct BufferedInput {
     const char* bytes;
     std::size_t count;

@@ -1,9 +1,9 @@
-// Standard input from a regular file, read in large blocks and handed out
-// read by read exactly as the file itself would have answered each read:
-// all that was asked for while the file has it, a short read only at its
-// end. The state is shared here; each platform layer decides whether its
-// standard input qualifies, supplies the raw read and puts the file offset
-// back over what was read ahead and not handed out.
+// Standard input from a regular file, read in large blocks over one long
+// line and handed out read by read exactly as the file itself would have
+// answered each read: all that was asked for while the file has it, a short
+// read only at its end. The state is shared here; each platform layer
+// decides whether its standard input qualifies, supplies the raw read and
+// puts the file offset back over what was read ahead and not handed out.
 #pragma once
 
 #include "platform/platform.h"
@@ -47,6 +47,7 @@ public:
     }
 
     BufferedInput unread() const { return {bytes_ + start_, end_ - start_}; }
+    bool holds() const { return end_ != start_; }
 
     void take(std::size_t count) {
         std::size_t available = end_ - start_;
@@ -69,30 +70,29 @@ private:
 
 class StandardInputReadAhead {
 public:
-    // Decided once, at the first read: seekable_file() tells whether standard
-    // input keeps its bytes for whoever reads next and can be sought back.
-    template <typename SeekableFile>
-    bool on(SeekableFile seekable_file) {
-        if (mode_ == Mode::undecided) mode_ = built && seekable_file() ? Mode::ahead : Mode::direct;
-        return mode_ == Mode::ahead;
-    }
-    bool on() const { return mode_ == Mode::ahead; }
-
-    // One read of handle through the block, raw(into, capacity) being one
-    // read of the file; false when the handle is read as asked instead.
+    // One read of standard input through the block, raw(into, capacity)
+    // being one read of the file; false when it is to be read as asked
+    // instead. Whether the file qualifies is decided once, at the first such
+    // read: seekable_file() tells whether standard input keeps its bytes for
+    // whoever reads next and can be sought back.
     template <typename SeekableFile, typename RawRead>
-    bool serve(int handle, void* into, std::size_t capacity, ReadResult& result,
-               SeekableFile seekable_file, RawRead raw) {
-        if (handle != standard_input || !on(seekable_file)) return false;
-        result = buffer.read(into, capacity, raw);
+    bool serve(void* into, std::size_t capacity, ReadResult& result, SeekableFile seekable_file,
+               RawRead raw) {
+        if (mode_ == Mode::undecided) mode_ = built && seekable_file() ? Mode::ahead : Mode::direct;
+        if (mode_ != Mode::ahead) return false;
+        result = buffer_.read(into, capacity, raw);
         return true;
     }
 
+    // The bytes read ahead and not handed out, and handing out the first
+    // count of them without a copy.
+    BufferedInput unread() const { return buffer_.unread(); }
+    bool holds() const { return buffer_.holds(); }
+    void take(std::size_t count) { buffer_.take(count); }
+
     // Forgets what was read ahead and not handed out; the platform puts the
     // file offset back by the count returned.
-    std::size_t take_back() { return on() ? buffer.drop() : 0; }
-
-    ReadAheadBuffer buffer;
+    std::size_t take_back() { return mode_ == Mode::ahead ? buffer_.drop() : 0; }
 
 private:
     // The test build that compares against reads of the file itself has it
@@ -103,9 +103,22 @@ private:
     static constexpr bool built = true;
 #endif
     enum class Mode : std::uint8_t { undecided, ahead, direct };
+    ReadAheadBuffer buffer_;
     Mode mode_ = Mode::undecided;
 };
 
-StandardInputReadAhead& standard_input_read_ahead();
+// In zero-initialised data: a run that never reads ahead never touches it.
+extern StandardInputReadAhead standard_input_read_ahead;
+
+// Each platform layer's own: puts standard input's offset back to the end
+// of what was handed out and forgets the rest, so that a write, another
+// process or a later read finds the file where reads of its own would
+// have left it. Does nothing when nothing is held.
+void give_back_read_ahead();
+
+// Before a write: cheap while nothing is held, as in every ordinary run.
+inline void give_back_read_ahead_held() {
+    if (standard_input_read_ahead.holds()) give_back_read_ahead();
+}
 
 } // namespace quorlap::platform

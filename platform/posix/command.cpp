@@ -1,6 +1,6 @@
 #include "platform/platform.h"
-#include "platform/posix/read_ahead.h"
 #include "platform/posix/start_signals.h"
+#include "platform/read_ahead.h"
 
 #include <cerrno>
 #include <csignal>
@@ -193,7 +193,7 @@ void run_command(const char* text, const char* const* environment) {
     if (environment == nullptr) environment = no_variables;
     // The command shares standard input and must find it where the reads
     // left it.
-    posix::give_back_read_ahead();
+    give_back_read_ahead();
 
     SignalsAroundCommand around;
     around.ignore();

@@ -1,5 +1,5 @@
 #include "platform/posix/handle_table.h"
-#include "platform/posix/read_ahead.h"
+#include "platform/read_ahead.h"
 #include "platform/typed_line.h"
 
 #include <cerrno>
@@ -76,6 +76,9 @@ bool is_terminal(int handle) {
 } // namespace
 
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
+    // The file may be written or changed by the write (the same file on
+    // both handles, or a writer waited for): nothing read ahead is held.
+    give_back_read_ahead_held();
     const auto* next = static_cast<const char*>(bytes);
     std::size_t transferred = 0;
     while (transferred < count) {
@@ -105,8 +108,6 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
         }
         return terminal_line.hand_out(buffer, capacity);
     }
-    ReadResult ahead{};
-    if (posix::read_ahead(handle, buffer, capacity, ahead)) return ahead;
     ssize_t got = read_waiting(handle, buffer, capacity);
     if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
     if (got == 0 || errno == EPIPE || errno == ECONNRESET) return {0, ReadOutcome::end_of_input};

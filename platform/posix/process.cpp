@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 #include "platform/posix/process_arguments.h"
-#include "platform/posix/read_ahead.h"
+#include "platform/read_ahead.h"
 
 #include <cstdint>
 #include <cstring>
@@ -89,7 +89,7 @@ void release_environment_block(const char* block) {
 
 [[noreturn]] void exit_process(int status) {
     // Whoever reads standard input next finds it where the reads left it.
-    posix::give_back_read_ahead();
+    give_back_read_ahead();
     _exit(status);
 }
 

@@ -1,19 +1,16 @@
-#include "platform/posix/read_ahead.h"
-
 #include "platform/read_ahead.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorlap::platform {
 namespace {
 
-// Only a regular file keeps its bytes for whoever reads next and can have
-// its offset put back; pipes, terminals and devices are read as asked.
+// Only a file keeps its bytes for whoever reads next and can have its
+// offset put back; pipes, terminals and devices are read as asked. The kind
+// is the one start-up found.
 bool seekable_file() {
-    struct stat status {};
-    return fstat(standard_input, &status) == 0 && S_ISREG(status.st_mode) &&
+    return handle_kind(standard_input) == HandleKind::disk_file &&
            lseek(standard_input, 0, SEEK_CUR) >= 0;
 }
 
@@ -28,13 +25,17 @@ ReadResult file_read(void* into, std::size_t capacity) {
 
 } // namespace
 
-bool posix::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
-    return standard_input_read_ahead().serve(handle, into, capacity, result, seekable_file,
-                                             file_read);
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+    ReadResult result{};
+    if (handle == standard_input &&
+        standard_input_read_ahead.serve(buffer, capacity, result, seekable_file, file_read)) {
+        return result;
+    }
+    return read_bytes(handle, buffer, capacity);
 }
 
-void posix::give_back_read_ahead() {
-    std::size_t unused = standard_input_read_ahead().take_back();
+void give_back_read_ahead() {
+    std::size_t unused = standard_input_read_ahead.take_back();
     // Nothing can be done should it fail; the offset then stays ahead.
     if (unused > 0) lseek(standard_input, -static_cast<off_t>(unused), SEEK_CUR);
 }

@@ -1,5 +1,5 @@
+#include "platform/read_ahead.h"
 #include "platform/win32/command_search.h"
-#include "platform/win32/read_ahead.h"
 #include "platform/win32/win32.h"
 
 #include <cstdint>
@@ -104,7 +104,7 @@ void run_command(const char* text, const char* const* environment) {
     if (environment != nullptr && block == nullptr) return;
     // The command shares standard input and must find it where the reads
     // left it.
-    win32::give_back_read_ahead();
+    give_back_read_ahead();
 
     const char* comspec = win32::find_variable(variables, "COMSPEC");
     if (comspec == nullptr || run_interpreter(comspec, text, block) == Start::missing_or_denied) {

@@ -1,5 +1,5 @@
+#include "platform/read_ahead.h"
 #include "platform/typed_line.h"
-#include "platform/win32/read_ahead.h"
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {
@@ -50,6 +50,9 @@ ReadOutcome read_console_line(HANDLE native) {
 } // namespace
 
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
+    // The file may be written or changed by the write (the same file on
+    // both handles, or a writer waited for): nothing read ahead is held.
+    give_back_read_ahead_held();
     HANDLE native = win32::native_handle(handle);
     if (native == nullptr) return {0, WriteOutcome::unreported_failure};
     const auto* next = static_cast<const char*>(bytes);
@@ -88,8 +91,6 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
         }
         if (!console_line.used_up()) return console_line.hand_out(buffer, capacity);
     }
-    ReadResult ahead{};
-    if (win32::read_ahead(handle, buffer, capacity, ahead)) return ahead;
     return read_once(native, buffer, capacity);
 }
 

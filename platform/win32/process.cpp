@@ -1,4 +1,4 @@
-#include "platform/win32/read_ahead.h"
+#include "platform/read_ahead.h"
 #include "platform/win32/win32.h"
 
 #include <cstring>
@@ -46,7 +46,7 @@ void release_environment_block(const char* block) {
 
 [[noreturn]] void exit_process(int status) {
     // Whoever reads standard input next finds it where the reads left it.
-    win32::give_back_read_ahead();
+    give_back_read_ahead();
     ExitProcess(static_cast<UINT>(status));
 }
 

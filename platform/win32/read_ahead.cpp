@@ -1,5 +1,3 @@
-#include "platform/win32/read_ahead.h"
-
 #include "platform/read_ahead.h"
 #include "platform/win32/win32.h"
 
@@ -29,13 +27,17 @@ ReadResult file_read(void* into, std::size_t capacity) {
 
 } // namespace
 
-bool win32::read_ahead(int handle, void* into, std::size_t capacity, ReadResult& result) {
-    return standard_input_read_ahead().serve(handle, into, capacity, result, seekable_file,
-                                             file_read);
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+    ReadResult result{};
+    if (handle == standard_input &&
+        standard_input_read_ahead.serve(buffer, capacity, result, seekable_file, file_read)) {
+        return result;
+    }
+    return read_bytes(handle, buffer, capacity);
 }
 
-void win32::give_back_read_ahead() {
-    std::size_t unused = standard_input_read_ahead().take_back();
+void give_back_read_ahead() {
+    std::size_t unused = standard_input_read_ahead.take_back();
     if (unused == 0) return;
     LARGE_INTEGER back{};
     back.QuadPart = -static_cast<LONGLONG>(unused);

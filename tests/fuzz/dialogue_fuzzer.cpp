@@ -108,5 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(ahead.status == outcome.status && ahead.output == outcome.output &&
                 ahead.error == outcome.error && quorlap::fake::fake().commands == commands,
             "read ahead, the same run", ahead);
+    require(quorlap::fake::fake().held_across == 0,
+            "nothing read ahead is held at a write or the command", ahead);
     return 0;
 }

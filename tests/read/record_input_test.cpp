@@ -117,20 +117,22 @@ TEST(ReadAhead, SkippingInBulkLeavesWhatRecordByRecordReadsLeave) {
     struct Case {
         const char* what;
         std::vector<std::string> chunks;
-        bool passes_records; // the bulk path has whole records to pass
+        // The bulk path has whole records to pass: the read-ahead starts at
+        // the line's second record.
+        bool passes_records;
     };
     const Case cases[] = {
         {"a long line", {line + "7\n"}, true},
         {"Ctrl-Z three from the end of the third read",
          {line_with(1000, {2 * 132 + 129}) + "7\n"},
-         true},
+         false},
         {"Ctrl-Z elsewhere", {line_with(1000, {132 + 128, 132 + 130, 3 * 132}) + "7\n"}, true},
         {"LF that ends a record", {line_with(4 * 132, {}) + "7\n"}, true},
         {"LF that starts a record", {line_with(4 * 132 + 1, {}) + "7\n"}, true},
         {"LF in the first record", {"5  \n7\n"}, false},
         {"blocks that split records", {line.substr(0, 500), line.substr(500) + "7\n"}, true},
         // The record goes on into the next block, as it does from a pipe.
-        {"a block that ends within the line", {line.substr(0, 300), " 8\n7\n"}, true},
+        {"a block that ends within the line", {line.substr(0, 300), " 8\n7\n"}, false},
         {"a block of whole records", {line.substr(0, 3 * 132), line.substr(3 * 132) + "7\n"}, true},
         {"the end of input within the line", {line.substr(0, 700)}, true},
         {"the value after it", {line + "7\n8\n"}, true},

@@ -4,7 +4,9 @@ large blocks against the same program built to read the file 132 bytes at
 a time. For each file both must give the same standard output, standard
 error and exit status, and leave the file offset at the same place, both
 when the program runs alone and when a script reads on after it
-({ quorlap; cat; } < file).
+({ quorlap; cat; } < file). Some files are run otherwise: with standard
+output on the same open file (quorlap <>file >&0), or changed while the
+program waits to write to a full pipe.
 
     compare_reads.py [--emulator E]... --read-rest R CASE AHEAD DIRECT
     compare_reads.py --list
@@ -15,10 +17,12 @@ E the emulator's command words when the programs need one.
 """
 
 import argparse
+import fcntl
 import os
 import subprocess
 import sys
 import tempfile
+import time
 
 TIMEOUT = 120  # seconds; an emulator's first start can be slow
 RECORD = 132
@@ -29,12 +33,29 @@ ANSWERS = b"5\n10\n10\n20\n30\n"
 COMPLETE, REPORT = 0, 1
 
 
+class Change:
+    """Made to the file once its offset has reached at_offset and the
+    program is waiting to write the record that starts with blocked_at (the
+    pipe on standard output is full): truncate it to truncate_to, or write
+    new_bytes at the offset."""
+
+    def __init__(self, at_offset, blocked_at, truncate_to=None, new_bytes=None):
+        self.at_offset = at_offset
+        self.blocked_at = blocked_at
+        self.truncate_to = truncate_to
+        self.new_bytes = new_bytes
+
+
 class Case:
-    def __init__(self, stdin, status, stderr_has=b"", read_rest_at_pause=False):
+    def __init__(self, stdin, status, stderr_has=b"", read_rest_at_pause=False, shared=False,
+                 change=None, stdout_has=b""):
         self.stdin = stdin
         self.status = status  # what the file is made to end in; guards the fixture itself
         self.stderr_has = stderr_has
+        self.stdout_has = stdout_has
         self.read_rest_at_pause = read_rest_at_pause
+        self.shared = shared  # standard output on standard input's open file
+        self.change = change
 
 
 CASES = {}
@@ -105,6 +126,22 @@ case("ends_with_a_floating_point_report", b"1e38\n" + ANSWERS[2:] + b"\n" + REST
      b"MATH")
 
 
+# Nothing is held read ahead across statements: the file changed while the
+# program waits to write after the first answer's long line (its LF ends
+# the 8th read) is read as changed, and so is the pause's line.
+LONG_RADIUS = radius_line_with([], 8 * RECORD)
+case("file_truncated_while_writing", LONG_RADIUS + ANSWERS[2:] + b"\n", REPORT, b"F6501",
+     change=Change(8 * RECORD, b"Base area=", truncate_to=8 * RECORD))
+case("file_rewritten_while_writing", LONG_RADIUS + ANSWERS[2:] + b"\n", COMPLETE,
+     change=Change(8 * RECORD, b"Base area=", new_bytes=b"77\n"), stdout_has=b"6047.566000")
+LONG_LAST = ANSWERS[:-1] + b" " * (8 * RECORD - len(ANSWERS)) + b"\n"
+case("pause_line_truncated_while_writing", LONG_LAST + b"\n", REPORT, b"F6501",
+     change=Change(8 * RECORD, b"Weight of the cone=", truncate_to=8 * RECORD))
+# Standard output writes at the offset that the reads leave.
+case("standard_output_on_the_same_file",
+     b" " * 1000 + b"\n" + ANSWERS + b"\n" + b"T" * 2000 + b"\n", COMPLETE, shared=True)
+
+
 def environment():
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
@@ -145,6 +182,86 @@ def one_run(command, stdin, env, workdir, after_script):
     return {"stdout": out, "stderr": err, "status": status, "offset": offset, "rest": rest}
 
 
+def shared_run(command, stdin, env, workdir):
+    """quorlap <>file >&0: the file afterwards stands for standard output."""
+    path = os.path.join(workdir, "stdin")
+    with open(path, "wb") as f:
+        f.write(stdin)
+    err_path = os.path.join(workdir, "stderr")
+    fd = os.open(path, os.O_RDWR)
+    try:
+        with open(err_path, "wb") as stderr:
+            status = subprocess.run(command, stdin=fd, stdout=fd, stderr=stderr, env=env,
+                                    cwd=workdir, timeout=TIMEOUT).returncode
+        offset = os.lseek(fd, 0, os.SEEK_CUR)
+    finally:
+        os.close(fd)
+    with open(path, "rb") as f:
+        out = f.read()
+    with open(err_path, "rb") as f:
+        err = f.read()
+    return {"stdout": out, "stderr": err, "status": status, "offset": offset, "rest": b""}
+
+
+def blocked_writing(pid):
+    """True when a thread of pid waits in a pipe write."""
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/wchan" % (pid, task)) as f:
+                if "pipe_write" in f.read():
+                    return True
+    except OSError:
+        pass
+    return False
+
+
+def changed_run(command, stdin, env, workdir, change, written_before):
+    """The program writes to a pipe with room for written_before bytes and
+    one more, so that it waits at the record after them; the file is
+    changed then, and the pipe drained."""
+    path = os.path.join(workdir, "stdin")
+    with open(path, "wb") as f:
+        f.write(stdin)
+    err_path = os.path.join(workdir, "stderr")
+    read_end, write_end = os.pipe()
+    capacity = fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ)
+    filler = capacity - written_before - 1
+    os.write(write_end, b"\0" * filler)
+    with open(path, "rb") as stdin_file, open(err_path, "wb") as stderr:
+        child = subprocess.Popen(command, stdin=stdin_file, stdout=write_end, stderr=stderr,
+                                 env=env, cwd=workdir)
+        os.close(write_end)
+        deadline = time.monotonic() + TIMEOUT
+        while not (os.lseek(stdin_file.fileno(), 0, os.SEEK_CUR) >= change.at_offset and
+                   blocked_writing(child.pid)):
+            if child.poll() is not None or time.monotonic() > deadline:
+                child.kill()
+                child.wait()
+                os.close(read_end)
+                return None
+            time.sleep(0.01)
+        if change.truncate_to is not None:
+            os.truncate(path, change.truncate_to)
+        else:
+            with open(path, "r+b") as f:
+                f.seek(change.at_offset)
+                f.write(change.new_bytes)
+        out = b""
+        while True:
+            block = os.read(read_end, 65536)
+            if not block:
+                break
+            out += block
+        os.close(read_end)
+        status = child.wait(timeout=TIMEOUT)
+        offset = os.lseek(stdin_file.fileno(), 0, os.SEEK_CUR)
+        rest = stdin_file.read()
+    with open(err_path, "rb") as f:
+        err = f.read()
+    return {"stdout": out[filler:], "stderr": err, "status": status, "offset": offset,
+            "rest": rest}
+
+
 def first_difference(a, b):
     for i, (x, y) in enumerate(zip(a, b)):
         if x != y:
@@ -152,18 +269,43 @@ def first_difference(a, b):
     return min(len(a), len(b))
 
 
+def forms_of(run_case, args, env):
+    """(form, run(program)) for each way the case is run."""
+    stdin = stdin_of(args, run_case)
+    if run_case.shared:
+        return [("quorlap <>file >&0", lambda program, workdir: shared_run(
+            args.emulator + [program], stdin, env, workdir))]
+    if run_case.change is not None:
+        # Where the program is to wait: the record the direct build writes
+        # after the answer, when the file is left alone.
+        with tempfile.TemporaryDirectory(prefix="quorlap-reads-") as workdir:
+            plain = one_run(args.emulator + [args.direct], stdin, env, workdir, False)
+        written_before = plain["stdout"].find(b"\r\n" + run_case.change.blocked_at)
+        if written_before < 0:
+            sys.exit("the direct build never writes %r" % run_case.change.blocked_at)
+        return [("file changed while quorlap waits to write", lambda program, workdir:
+                 changed_run(args.emulator + [program], stdin, env, workdir, run_case.change,
+                             written_before))]
+    return [(("{ quorlap; cat; } < file" if after_script else "quorlap < file"),
+             lambda program, workdir, after_script=after_script: one_run(
+                 args.emulator + [program], stdin, env, workdir, after_script))
+            for after_script in (False, True)]
+
+
 def compare(name, args):
     run_case = CASES[name]
     env = environment()
     failures = []
-    for after_script in (False, True):
-        form = "{ quorlap; cat; } < file" if after_script else "quorlap < file"
+    for form, run in forms_of(run_case, args, env):
         results = {}
         for label, program in (("read-ahead", args.ahead), ("direct", args.direct)):
             with tempfile.TemporaryDirectory(prefix="quorlap-reads-") as workdir:
-                results[label] = one_run(args.emulator + [program], stdin_of(args, run_case),
-                                         env, workdir, after_script)
+                results[label] = run(program, workdir)
         ahead, direct = results["read-ahead"], results["direct"]
+        if ahead is None or direct is None:
+            failures.append("%s: the %s build never waited to write" %
+                            (form, "read-ahead" if ahead is None else "direct"))
+            continue
         for key in ("stdout", "stderr", "status", "offset", "rest"):
             if ahead[key] != direct[key]:
                 detail = ""
@@ -175,7 +317,8 @@ def compare(name, args):
                 else:
                     detail = ": %r against %r" % (ahead[key], direct[key])
                 failures.append("%s: %s differs%s" % (form, key, detail))
-        if direct["status"] != run_case.status or run_case.stderr_has not in direct["stderr"]:
+        if (direct["status"] != run_case.status or run_case.stderr_has not in direct["stderr"] or
+                run_case.stdout_has not in direct["stdout"]):
             failures.append("%s: the file does not end the run as meant: status %d, stderr %r" %
                             (form, direct["status"], direct["stderr"][:200]))
         # The program's last record still holds the start of the rest.

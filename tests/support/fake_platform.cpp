@@ -32,6 +32,10 @@ HandleKind handle_kind(int handle) {
 
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     fake::FakePlatform& state = fake::fake();
+    // A report may come in the middle of a line; the platform gives the
+    // read-ahead back before any write.
+    if (state.holds_read_ahead && handle == standard_output) ++state.held_across;
+    state.holds_read_ahead = false;
     std::string text(static_cast<const char*>(bytes), count);
     if (handle == standard_error) {
         state.error += text;
@@ -61,16 +65,31 @@ ReadResult read_bytes(int, void* buffer, std::size_t capacity) {
     return {count, ReadOutcome::data};
 }
 
-// With reads_ahead, the front chunk counts as read ahead.
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+    fake::FakePlatform& state = fake::fake();
+    if (state.reads_ahead && handle == standard_input) {
+        state.holds_read_ahead = true;
+        ++state.reads_ahead_made;
+    }
+    return read_bytes(handle, buffer, capacity);
+}
+
+void give_back_input(int handle) {
+    if (handle == standard_input) fake::fake().holds_read_ahead = false;
+}
+
+// Once read ahead, the front chunk counts as the rest of the block.
 BufferedInput buffered_input(int handle) {
     fake::FakePlatform& state = fake::fake();
-    if (!state.reads_ahead || handle != standard_input || state.input.empty()) return {nullptr, 0};
+    if (!state.holds_read_ahead || handle != standard_input || state.input.empty()) {
+        return {nullptr, 0};
+    }
     return {state.input.front().data(), state.input.front().size()};
 }
 
 void take_buffered_input(int handle, std::size_t count) {
     fake::FakePlatform& state = fake::fake();
-    if (!state.reads_ahead || handle != standard_input || state.input.empty()) return;
+    if (!state.holds_read_ahead || handle != standard_input || state.input.empty()) return;
     state.input.front().erase(0, count);
     if (state.input.front().empty()) state.input.pop_front();
 }
@@ -94,6 +113,7 @@ StartupStrings environment_block() {
 void release_environment_block(const char*) {}
 
 void run_command(const char* text, const char* const*) {
+    if (fake::fake().holds_read_ahead) ++fake::fake().held_across;
     fake::fake().commands.emplace_back(text);
 }
 

@@ -25,9 +25,17 @@ struct FakePlatform {
     // write); a read takes from the front chunk only. An empty chunk is an
     // end of input.
     std::deque<std::string> input;
-    bool read_fails = false;  // once input runs out: failure instead of end of input
-    bool reads_ahead = false; // the front chunk is offered as buffered input
+    bool read_fails = false; // once input runs out: failure instead of end of input
+    // A file: after a read_bytes_ahead the front chunk is offered as
+    // buffered input, until give_back_input.
+    bool reads_ahead = false;
+    bool holds_read_ahead = false;
     int reads = 0;
+    int reads_ahead_made = 0; // read_bytes_ahead on a file
+    // Writes to standard output and commands made while a read-ahead was
+    // held: the console gives it back at the end of the line, so any is a
+    // fault.
+    int held_across = 0;
 
     std::string output; // handle 1
     std::string error;  // handle 2
