@@ -4,6 +4,21 @@ namespace quorlap::platform {
 
 constinit StandardInputReadAhead standard_input_read_ahead;
 
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+    ReadResult result{};
+    if (handle == standard_input &&
+        standard_input_read_ahead.serve(buffer, capacity, result, standard_input_is_seekable_file,
+                                        read_standard_input_file)) {
+        return result;
+    }
+    return read_bytes(handle, buffer, capacity);
+}
+
+void give_back_read_ahead() {
+    std::size_t unused = standard_input_read_ahead.take_back();
+    if (unused > 0) move_standard_input_back(unused);
+}
+
 BufferedInput buffered_input(int handle) {
     if (handle != standard_input) return {nullptr, 0};
     return standard_input_read_ahead.unread();

@@ -110,11 +110,19 @@ private:
 // In zero-initialised data: a run that never reads ahead never touches it.
 extern StandardInputReadAhead standard_input_read_ahead;
 
-// Each platform layer's own: puts standard input's offset back to the end
-// of what was handed out and forgets the rest, so that a write, another
-// process or a later read finds the file where reads of its own would
-// have left it. Does nothing when nothing is held.
+// Puts standard input's offset back to the end of what was handed out and
+// forgets the rest, so that a write, another process or a later read finds
+// the file where reads of its own would have left it. Does nothing when
+// nothing is held.
 void give_back_read_ahead();
+
+// Each platform layer's own, for standard input alone: whether it is a file
+// that keeps its bytes for whoever reads next and can be sought back; one
+// read of it; and moving its offset back by count bytes (nothing can be
+// done should that fail: the offset then stays ahead).
+bool standard_input_is_seekable_file();
+ReadResult read_standard_input_file(void* into, std::size_t capacity);
+void move_standard_input_back(std::size_t count);
 
 // Before a write: cheap while nothing is held, as in every ordinary run.
 inline void give_back_read_ahead_held() {

@@ -2,11 +2,10 @@
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {
-namespace {
 
 // Only a disk file keeps its bytes for whoever reads next and can have its
 // pointer put back; pipes and character devices are read as asked.
-bool seekable_file() {
+bool standard_input_is_seekable_file() {
     HANDLE native = win32::native_handle(standard_input);
     LARGE_INTEGER zero{};
     LARGE_INTEGER at{};
@@ -14,7 +13,7 @@ bool seekable_file() {
            SetFilePointerEx(native, zero, &at, FILE_CURRENT) != 0;
 }
 
-ReadResult file_read(void* into, std::size_t capacity) {
+ReadResult read_standard_input_file(void* into, std::size_t capacity) {
     DWORD got = 0;
     // capacity is at most a block, well within a DWORD.
     if (!ReadFile(win32::native_handle(standard_input), into, static_cast<DWORD>(capacity), &got,
@@ -25,23 +24,9 @@ ReadResult file_read(void* into, std::size_t capacity) {
     return {got, ReadOutcome::data};
 }
 
-} // namespace
-
-ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
-    ReadResult result{};
-    if (handle == standard_input &&
-        standard_input_read_ahead.serve(buffer, capacity, result, seekable_file, file_read)) {
-        return result;
-    }
-    return read_bytes(handle, buffer, capacity);
-}
-
-void give_back_read_ahead() {
-    std::size_t unused = standard_input_read_ahead.take_back();
-    if (unused == 0) return;
+void move_standard_input_back(std::size_t count) {
     LARGE_INTEGER back{};
-    back.QuadPart = -static_cast<LONGLONG>(unused);
-    // Nothing can be done should it fail; the pointer then stays ahead.
+    back.QuadPart = -static_cast<LONGLONG>(count);
     SetFilePointerEx(win32::native_handle(standard_input), back, nullptr, FILE_CURRENT);
 }
 
