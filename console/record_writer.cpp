@@ -17,11 +17,14 @@ void RecordWriter::start_record() {
 }
 
 void RecordWriter::put(const char* text, int length) {
-    std::memset(unit_.record + unit_.pos, ' ', static_cast<std::size_t>(pending_blanks_));
-    unit_.pos += pending_blanks_;
-    std::memcpy(unit_.record + unit_.pos, text, static_cast<std::size_t>(length));
-    unit_.pos += length;
-    record_length_ += pending_blanks_ + length;
+    // Counts held apart from the record's bytes, which the compiler could
+    // otherwise take for them.
+    const int blanks = pending_blanks_;
+    char* at = unit_.record + unit_.pos;
+    std::memset(at, ' ', static_cast<std::size_t>(blanks));
+    std::memcpy(at + blanks, text, static_cast<std::size_t>(length));
+    unit_.pos += blanks + length;
+    record_length_ += blanks + length;
     pending_blanks_ = 0;
 }
 

@@ -5,15 +5,11 @@
 namespace quorlap::console {
 namespace {
 
-StatementDescriptor shared_descriptor;
-
 constexpr std::uint32_t initial_references = 16;
 
 } // namespace
 
-StatementDescriptor& statement_descriptor() {
-    return shared_descriptor;
-}
+constinit StatementDescriptor detail::shared_descriptor;
 
 bool StatementDescriptor::create() {
     bytes_ = static_cast<std::uint8_t*>(platform::allocate(descriptor_initial_size));

@@ -200,6 +200,13 @@ private:
     std::size_t offset_;
 };
 
-StatementDescriptor& statement_descriptor();
+namespace detail {
+extern StatementDescriptor shared_descriptor;
+} // namespace detail
+
+// The one descriptor, which every statement uses in turn.
+inline StatementDescriptor& statement_descriptor() {
+    return detail::shared_descriptor;
+}
 
 } // namespace quorlap::console
