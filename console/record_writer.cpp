@@ -31,19 +31,27 @@ void RecordWriter::put(const char* text, int length) {
 void RecordWriter::place_characters(const char* text, int length) {
     // Only the record's own leading blank survives before a text.
     pending_blanks_ = pending_blanks_ == 1 ? 1 : 0;
-    while (length > 0) {
-        if (length < space_left_) {
-            put(text, length);
-            space_left_ -= length;
-            break;
-        }
+    if (length >= space_left_) {
+        place_across_records(text, length);
+    } else if (length > 0) {
+        put(text, length);
+        space_left_ -= length;
+    }
+    separator_ = false;
+}
+
+void RecordWriter::place_across_records(const char* text, int length) {
+    while (length >= space_left_) {
         put(text, space_left_);
         text += space_left_;
         length -= space_left_;
         end_record();
         start_record();
     }
-    separator_ = false;
+    if (length > 0) {
+        put(text, length);
+        space_left_ -= length;
+    }
 }
 
 void RecordWriter::place_single(float value) {
