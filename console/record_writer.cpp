@@ -17,30 +17,41 @@ void RecordWriter::start_record() {
 }
 
 void RecordWriter::put(const char* text, int length) {
-    std::memset(unit_.record + unit_.pos, ' ', static_cast<std::size_t>(pending_blanks_));
-    unit_.pos += pending_blanks_;
-    std::memcpy(unit_.record + unit_.pos, text, static_cast<std::size_t>(length));
-    unit_.pos += length;
-    record_length_ += pending_blanks_ + length;
+    // Counts held apart from the record's bytes, which the compiler could
+    // otherwise take for them.
+    const int blanks = pending_blanks_;
+    char* at = unit_.record + unit_.pos;
+    std::memset(at, ' ', static_cast<std::size_t>(blanks));
+    std::memcpy(at + blanks, text, static_cast<std::size_t>(length));
+    unit_.pos += blanks + length;
+    record_length_ += blanks + length;
     pending_blanks_ = 0;
 }
 
 void RecordWriter::place_characters(const char* text, int length) {
     // Only the record's own leading blank survives before a text.
     pending_blanks_ = pending_blanks_ == 1 ? 1 : 0;
-    while (length > 0) {
-        if (length < space_left_) {
-            put(text, length);
-            space_left_ -= length;
-            break;
-        }
+    if (length >= space_left_) {
+        place_across_records(text, length);
+    } else if (length > 0) {
+        put(text, length);
+        space_left_ -= length;
+    }
+    separator_ = false;
+}
+
+void RecordWriter::place_across_records(const char* text, int length) {
+    while (length >= space_left_) {
         put(text, space_left_);
         text += space_left_;
         length -= space_left_;
         end_record();
         start_record();
     }
-    separator_ = false;
+    if (length > 0) {
+        put(text, length);
+        space_left_ -= length;
+    }
 }
 
 void RecordWriter::place_single(float value) {

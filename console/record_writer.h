@@ -26,6 +26,9 @@ private:
 
     void start_record();
     void put(const char* text, int length);
+    // A text as long as the space left or longer: as much as fits in each
+    // record, the rest in the next.
+    void place_across_records(const char* text, int length);
 
     ConsoleUnit& unit_;
     int pending_blanks_ = 1;

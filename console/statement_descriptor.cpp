@@ -5,15 +5,11 @@
 namespace quorlap::console {
 namespace {
 
-StatementDescriptor shared_descriptor;
-
 constexpr std::uint32_t initial_references = 16;
 
 } // namespace
 
-StatementDescriptor& statement_descriptor() {
-    return shared_descriptor;
-}
+constinit StatementDescriptor detail::shared_descriptor;
 
 bool StatementDescriptor::create() {
     bytes_ = static_cast<std::uint8_t*>(platform::allocate(descriptor_initial_size));
@@ -29,11 +25,6 @@ void StatementDescriptor::destroy() {
     *this = StatementDescriptor{};
 }
 
-void StatementDescriptor::clear() {
-    length_ = 0;
-    reference_count_ = 0;
-}
-
 bool StatementDescriptor::grow() {
     auto* grown =
         static_cast<std::uint8_t*>(platform::reallocate(bytes_, capacity_ + descriptor_growth));
@@ -43,17 +34,12 @@ bool StatementDescriptor::grow() {
     return true;
 }
 
-bool StatementDescriptor::add_reference(void* target, std::uint32_t& index) {
-    if (reference_count_ == reference_capacity_) {
-        std::uint32_t wanted =
-            reference_capacity_ == 0 ? initial_references : reference_capacity_ * 2;
-        void* grown = platform::reallocate(static_cast<void*>(references_), wanted * sizeof(void*));
-        if (grown == nullptr) return false;
-        references_ = static_cast<void**>(grown);
-        reference_capacity_ = wanted;
-    }
-    index = reference_count_;
-    references_[reference_count_++] = target;
+bool StatementDescriptor::grow_references() {
+    std::uint32_t wanted = reference_capacity_ == 0 ? initial_references : reference_capacity_ * 2;
+    void* grown = platform::reallocate(static_cast<void*>(references_), wanted * sizeof(void*));
+    if (grown == nullptr) return false;
+    references_ = static_cast<void**>(grown);
+    reference_capacity_ = wanted;
     return true;
 }
 

@@ -51,45 +51,43 @@ public:
     bool exists() const { return bytes_ != nullptr; }
 
     // Length 0 and no references.
-    void clear();
+    void clear() {
+        length_ = 0;
+        reference_count_ = 0;
+    }
 
     // Before each item: enlarges the buffer when fewer than the low-water
     // mark of bytes are free. False when the storage cannot be had.
     bool make_room() { return capacity_ - length_ >= descriptor_low_water || grow(); }
 
-    void put_byte(std::uint8_t byte) {
-        assert(length_ < capacity_); // make_room came first
-        bytes_[length_++] = byte;
-    }
-    void put_u32(std::uint32_t value) {
-        put_u32_at(length_, value);
-        length_ += 4;
-    }
+    void put_byte(std::uint8_t byte) { *claim(1) = byte; }
+    void put_u32(std::uint32_t value) { store_u32(claim(4), value); }
     void put_byte_at(std::size_t offset, std::uint8_t byte) {
         assert(offset < capacity_);
         bytes_[offset] = byte;
     }
     void put_u32_at(std::size_t offset, std::uint32_t value) {
         assert(offset <= capacity_ && capacity_ - offset >= 4);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes_[offset++] = static_cast<std::uint8_t>(value >> shift);
-        }
+        store_u32(bytes_ + offset, value);
     }
 
     // The item encodings; each needs make_room first.
     void put_character_item(std::uint32_t reference, std::int32_t length) {
-        put_byte(descriptor_byte::character_ref);
-        put_u32(reference);
-        put_byte(descriptor_byte::length_inline);
-        put_u32(static_cast<std::uint32_t>(length));
+        std::uint8_t* item = claim(10);
+        item[0] = descriptor_byte::character_ref;
+        store_u32(item + 1, reference);
+        item[5] = descriptor_byte::length_inline;
+        store_u32(item + 6, static_cast<std::uint32_t>(length));
     }
     void put_single_value(std::uint32_t bits) {
-        put_byte(descriptor_byte::single_inline);
-        put_u32(bits);
+        std::uint8_t* item = claim(5);
+        item[0] = descriptor_byte::single_inline;
+        store_u32(item + 1, bits);
     }
     void put_single_reference(std::uint32_t reference) {
-        put_byte(descriptor_byte::single_ref);
-        put_u32(reference);
+        std::uint8_t* item = claim(5);
+        item[0] = descriptor_byte::single_ref;
+        store_u32(item + 1, reference);
     }
 
     // Where the items begin: after the header flags and the options byte
@@ -99,7 +97,12 @@ public:
     }
 
     // The index under which target can be referred to; false on no storage.
-    bool add_reference(void* target, std::uint32_t& index);
+    bool add_reference(void* target, std::uint32_t& index) {
+        if (reference_count_ == reference_capacity_ && !grow_references()) return false;
+        index = reference_count_;
+        references_[reference_count_++] = target;
+        return true;
+    }
     void* reference(std::uint32_t index) const {
         assert(index < reference_count_);
         return references_[index];
@@ -125,6 +128,23 @@ public:
 
 private:
     bool grow();
+    bool grow_references();
+
+    // The next count bytes, taken at once: a byte stored through the
+    // buffer could be the length itself, as far as the compiler knows, and
+    // would make it read the length again after every byte.
+    std::uint8_t* claim(std::size_t count) {
+        assert(count <= capacity_ - length_); // make_room came first
+        std::uint8_t* at = bytes_ + length_;
+        length_ += count;
+        return at;
+    }
+    static void store_u32(std::uint8_t* at, std::uint32_t value) {
+        at[0] = static_cast<std::uint8_t>(value);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+        at[2] = static_cast<std::uint8_t>(value >> 16);
+        at[3] = static_cast<std::uint8_t>(value >> 24);
+    }
 
     std::uint8_t* bytes_ = nullptr;
     std::size_t length_ = 0;
@@ -180,6 +200,13 @@ private:
     std::size_t offset_;
 };
 
-StatementDescriptor& statement_descriptor();
+namespace detail {
+extern StatementDescriptor shared_descriptor;
+} // namespace detail
+
+// The one descriptor, which every statement uses in turn.
+inline StatementDescriptor& statement_descriptor() {
+    return detail::shared_descriptor;
+}
 
 } // namespace quorlap::console

@@ -11,11 +11,8 @@ void check_unit_code(int unit_code, int default_code) {
     }
 }
 
-StatementDescriptor& descriptor_with_room() {
-    StatementDescriptor& descriptor = statement_descriptor();
-    if (!descriptor.make_room())
-        runtime::raise_error(runtime::ErrorNumber::heap_exhausted, runtime::StatementKind::NONE);
-    return descriptor;
+void descriptor_exhausted() {
+    runtime::raise_error(runtime::ErrorNumber::heap_exhausted, runtime::StatementKind::NONE);
 }
 
 } // namespace quorlap::console

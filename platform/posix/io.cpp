@@ -73,30 +73,44 @@ bool is_terminal(int handle) {
     return posix::handle_entry(handle).terminal; // false beyond the standard handles
 }
 
+// Carries on from a first write that did not take every byte: put is its
+// result, errno still its error.
+[[gnu::noinline]] WriteResult finish_write(int handle, const char* bytes, std::size_t count,
+                                           ssize_t put) {
+    std::size_t transferred = 0;
+    for (;;) {
+        if (put > 0) {
+            transferred += static_cast<std::size_t>(put);
+            if (transferred == count) return {transferred, WriteOutcome::written};
+        } else {
+            int error = put == 0 ? 0 : errno;
+            bool again =
+                error == EINTR || (would_block(error) && wait_until_ready(handle, POLLOUT));
+            if (!again) {
+                if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
+                if (error == EACCES || error == EPERM ||
+                    (error == EBADF && opened_read_only(handle))) {
+                    return {transferred, WriteOutcome::access_denied};
+                }
+                return {transferred, WriteOutcome::unreported_failure};
+            }
+        }
+        put = write(handle, bytes + transferred, count - transferred);
+    }
+}
+
 } // namespace
 
+// Nearly every write takes all of its bytes at once; only the rest needs
+// the loop.
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     // The file may be written or changed by the write (the same file on
     // both handles, or a writer waited for): nothing read ahead is held.
     give_back_read_ahead_held();
-    const auto* next = static_cast<const char*>(bytes);
-    std::size_t transferred = 0;
-    while (transferred < count) {
-        ssize_t put = write(handle, next + transferred, count - transferred);
-        if (put > 0) {
-            transferred += static_cast<std::size_t>(put);
-            continue;
-        }
-        int error = put == 0 ? 0 : errno;
-        if (error == EINTR) continue;
-        if (would_block(error) && wait_until_ready(handle, POLLOUT)) continue;
-        if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
-        if (error == EACCES || error == EPERM || (error == EBADF && opened_read_only(handle))) {
-            return {transferred, WriteOutcome::access_denied};
-        }
-        return {transferred, WriteOutcome::unreported_failure};
-    }
-    return {transferred, WriteOutcome::written};
+    if (count == 0) return {0, WriteOutcome::written};
+    ssize_t put = write(handle, bytes, count);
+    if (put > 0 && static_cast<std::size_t>(put) == count) return {count, WriteOutcome::written};
+    return finish_write(handle, static_cast<const char*>(bytes), count, put);
 }
 
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
