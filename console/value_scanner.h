@@ -2,9 +2,9 @@
 // from the console unit's records for one element and stores it.
 #pragma once
 
-#include "decimal/condensed_number.h"
 #include "console/console_unit.h"
 #include "console/repeat_count.h"
+#include "decimal/condensed_number.h"
 
 #include <cstdint>
 
