@@ -171,11 +171,11 @@ SingleConversion convert_single(const char* text, int length) {
     // general case, and then only in place of returning: at most 20
     // characters, all of them the number, at most 19 digits, and a value that
     // one product settles, or that certainly overflows or is zero. Longer
-    // texts go to the general case at once, so as not to be scanned twice.
-    if (length > 20) return convert_any_single(text, length);
+    // texts (and the empty one) go to the general case at once, so as not to
+    // be scanned twice.
+    if (static_cast<unsigned>(length) - 1 >= 20) return convert_any_single(text, length);
     const NumberText n = scan_number<Blanks::refused>(text, length);
-    // Without digits nothing is taken, which leaves only the empty text (a
-    // zero) to go on.
+    // Without digits nothing is taken, so that text goes on too.
     if (n.taken != length || !n.fits()) return convert_any_single(text, length);
     constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
     const std::uint32_t sign = n.negative ? 0x80000000u : 0u;

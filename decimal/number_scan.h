@@ -1,6 +1,7 @@
-// Public: the one scan of a number's text. Every reader of numbers (the
-// conversion, the repeat count) takes what this saw rather than reading the
-// grammar again.
+// Public: the one scan of a number's text. Every reader of a whole text (the
+// conversion, its short path, the repeat count) takes what this saw rather
+// than reading the grammar again; the condensed number, fed a character at a
+// time, shares its exponent rule.
 #pragma once
 
 #include "decimal/number_characters.h"
@@ -140,13 +141,14 @@ template <Blanks blanks = Blanks::skipped>
     const int integer_count = static_cast<int>(p - integer);
     const char* fraction = p;
     int fraction_count = 0;
-    if (p != end && *p == '.' && (integer_count != 0 || (p + 1 != end && is_digit(p[1])))) {
+    if (p != end && *p == '.') {
         fraction = ++p;
         run = detail::scan_digits<by_eights>(p, end, run.value, measured);
         p = run.end;
         fraction_count = static_cast<int>(p - fraction);
     }
-    // Blanks and a sign alone: only the blanks are taken.
+    // Blanks and a sign alone, or with a period and no digit on either side
+    // of it: only the blanks are taken.
     if (integer_count + fraction_count == 0)
         return {integer, fraction, 0, 0, 0, 0, static_cast<int>(blanks_end - text), negative};
 
