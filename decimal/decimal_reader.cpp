@@ -78,11 +78,8 @@ const char* past_zeros(const char* p, std::int64_t& count) {
     const std::int64_t available = integer_count + fraction_count;
     if (available == 0) return false;
     if (available <= short_digits) {
-        std::uint64_t value = 0;
-        for (std::int64_t i = 0; i < integer_count; ++i)
-            value = value * 10 + static_cast<std::uint64_t>(integer[i] - '0');
-        for (std::int64_t i = 0; i < fraction_count; ++i)
-            value = value * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
+        const std::uint64_t value = detail::digits_value(
+            detail::digits_value(0, integer, integer_count), fraction, fraction_count);
         bits = nearest_binary64(value, power - fraction_count);
         return true;
     }

@@ -109,6 +109,13 @@ template <bool by_eights>
     return {p, value};
 }
 
+// The value of count digits at p appended to value (no more than 19 in all).
+inline std::uint64_t digits_value(std::uint64_t value, const char* p, std::int64_t count) {
+    for (const char* const end = p + count; p != end; ++p)
+        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return value;
+}
+
 } // namespace detail
 
 // Leading blanks, a sign, digits with at most one period among or around
@@ -170,11 +177,8 @@ template <Blanks blanks = Blanks::skipped>
     std::uint64_t value = run.value;
     if (measured && integer_count + fraction_count <= short_digits) {
         // A long run cut short by a period: few digits, read once more.
-        value = 0;
-        for (const char* d = integer; d != integer + integer_count; ++d)
-            value = value * 10 + static_cast<std::uint64_t>(*d - '0');
-        for (const char* d = fraction; d != fraction + fraction_count; ++d)
-            value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+        value = detail::digits_value(detail::digits_value(0, integer, integer_count), fraction,
+                                     fraction_count);
     }
     return {integer,
             fraction,
