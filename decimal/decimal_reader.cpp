@@ -173,13 +173,23 @@ SingleConversion convert_single(const char* text, int length) {
     if (static_cast<unsigned>(length) - 1 >= 20) return convert_any_single(text, length);
     const NumberText n = scan_number<Blanks::refused>(text, length);
     // Without digits nothing is taken, so that text goes on too.
-    if (n.taken != length || !n.fits()) return convert_any_single(text, length);
+    if (n.taken != length || static_cast<std::uint64_t>(n.digit_count() - 1) >= short_digits)
+        return convert_any_single(text, length);
     constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
     const std::uint32_t sign = n.negative ? 0x80000000u : 0u;
     const SingleConversion zero{SingleOutcome::stored, std::bit_cast<float>(sign)};
     // As in the general case, a zero's exponent alone decides its limits.
     if (n.value == 0) return n.exponent >= exponent_cap ? beyond : zero;
     const std::int64_t power = std::int64_t{n.exponent} - n.fraction_count;
+    if (power == 0 && n.value < (std::uint64_t{1} << 24)) {
+        // An integer that binary32 holds exactly, as binary64 does: only the
+        // bits to place, the leading one carrying into the exponent field.
+        const auto value = static_cast<std::uint32_t>(n.value);
+        const int lz = std::countl_zero(value); // 8 or more
+        const std::uint32_t bits =
+            (static_cast<std::uint32_t>(157 - lz) << 23) + (value << (lz - 8));
+        return {SingleOutcome::stored, std::bit_cast<float>(sign | bits)};
+    }
     // Past the table every significand overflows or rounds to zero.
     if (power > detail::powers::max_power) return beyond;
     if (power < detail::powers::min_power) return zero;

@@ -34,14 +34,14 @@ inline constexpr int short_digits = 19;
 struct NumberText {
     const char* integer;  // the digits before the period, leading zeros included
     const char* fraction; // the digits after it
-    int integer_count;
-    int fraction_count;
+    std::int64_t integer_count;
+    std::int64_t fraction_count;
     std::uint64_t value; // all the digits as one integer, when they fit (fits())
     int exponent;        // signed, its magnitude capped at exponent_cap
     int taken;           // characters of the number, leading blanks included
     bool negative;
 
-    int digit_count() const { return integer_count + fraction_count; }
+    std::int64_t digit_count() const { return integer_count + fraction_count; }
     bool no_digits() const { return digit_count() == 0; }
     bool fits() const { return digit_count() <= short_digits; }
 };
@@ -58,6 +58,11 @@ inline std::uint64_t load_eight(const char* p) {
 }
 
 inline constexpr std::uint64_t eight_zeros = 0x3030303030303030;
+
+// The value of a digit; above 9 for any other character.
+constexpr unsigned digit_value(char c) {
+    return static_cast<unsigned char>(c) - unsigned{'0'};
+}
 
 constexpr bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -105,7 +110,11 @@ template <bool by_eights>
         measured = true;
         return {many_digits_end(p + 8, end), 0};
     }
-    for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; p != end; ++p) {
+        const unsigned digit = digit_value(*p);
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
     return {p, value};
 }
 
@@ -145,22 +154,22 @@ template <Blanks blanks = Blanks::skipped>
     bool measured = false;
     detail::DigitRun run = detail::scan_digits<by_eights>(p, end, 0, measured);
     p = run.end;
-    const int integer_count = static_cast<int>(p - integer);
+    const std::int64_t integer_count = p - integer;
     const char* fraction = p;
-    int fraction_count = 0;
+    std::int64_t fraction_count = 0;
     if (p != end && *p == '.') {
         fraction = ++p;
         run = detail::scan_digits<by_eights>(p, end, run.value, measured);
         p = run.end;
-        fraction_count = static_cast<int>(p - fraction);
+        fraction_count = p - fraction;
     }
     // Blanks and a sign alone, or with a period and no digit on either side
     // of it: only the blanks are taken.
-    if (integer_count + fraction_count == 0)
-        return {integer, fraction, 0, 0, 0, 0, static_cast<int>(blanks_end - text), negative};
+    const bool digits_seen = integer_count + fraction_count != 0;
+    if (!digits_seen) p = blanks_end;
 
     int exponent = 0;
-    if (p != end) {
+    if (digits_seen && p != end) {
         const char* e = p;
         const bool letter = is_exponent_letter(*e);
         if (letter) ++e;

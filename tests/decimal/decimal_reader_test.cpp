@@ -178,6 +178,18 @@ TEST(ConvertSingle, TypedNumbersGiveTheirValueOrRefusal) {
     for (const auto& n : quorlap::test::typed_numbers) expect_single({n.text, n.outcome, n.bits});
 }
 
+// Integers below 2^24 are placed straight as binary32 bits; from 2^24 on
+// they round like any other value.
+TEST(ConvertSingle, IntegersOnEitherSideOfTwoToTheTwentyFour) {
+    const SingleCase cases[] = {
+        {"1", stored, 0x3F800000},         {"-1", stored, 0xBF800000},
+        {"8388609", stored, 0x4B000001},   {"16777215", stored, 0x4B7FFFFF},
+        {"-16777215", stored, 0xCB7FFFFF}, {"16777216", stored, 0x4B800000},
+        {"16777217", stored, 0x4B800000},  {"16777219", stored, 0x4B800002},
+    };
+    for (const auto& c : cases) expect_single(c);
+}
+
 TEST(ConvertSingle, ChecksInOrderBeyondBinary64ThenLeftOverTextThenBinary32) {
     const SingleCase cases[] = {
         {"1e400x", beyond_binary64, 0},
