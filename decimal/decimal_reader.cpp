@@ -172,7 +172,7 @@ SingleConversion convert_single(const char* text, int length) {
     // be scanned twice.
     if (static_cast<unsigned>(length) - 1 >= 20) return convert_any_single(text, length);
     const NumberText n = scan_number<Blanks::refused>(text, length);
-    // Without digits nothing is taken, so that text goes on too.
+    // No digit (then nothing is taken) or more than 19: the general case too.
     if (n.taken != length || static_cast<std::uint64_t>(n.digit_count() - 1) >= short_digits)
         return convert_any_single(text, length);
     constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
