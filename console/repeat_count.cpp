@@ -1,6 +1,8 @@
 #include "console/repeat_count.h"
 
 #include "console/record_reader.h"
+#include "decimal/number_characters.h"
+#include "decimal/number_scan.h"
 #include "runtime/run_time_error.h"
 
 #include <cstring>
@@ -24,13 +26,13 @@ void RepeatCountReader::add(char c) {
     if (error_ || phase_ == Phase::ended) return;
     if (phase_ == Phase::sign) {
         phase_ = Phase::decimal;
-        if (c == '+' || c == '-') {
+        if (decimal::is_sign(c)) {
             negative_ = c == '-';
             return;
         }
     }
     if (phase_ == Phase::decimal) {
-        if (c >= '0' && c <= '9') {
+        if (decimal::is_digit(c)) {
             if (value_ > int32_max / 10) {
                 error_ = runtime::ErrorNumber::integer_overflow;
                 return;
@@ -76,6 +78,15 @@ std::int32_t read_integer(const char* text, int length) {
     // The one value whose magnitude does not fit on its own.
     static constexpr char most_negative[] = "-2147483648";
     if (length == 11 && std::memcmp(text, most_negative, 11) == 0) return -2147483647 - 1;
+    // The usual count, a sign and decimal digits alone, from the number's
+    // scan; any other text, or one too large, goes through the reader, which
+    // finds its fault.
+    const decimal::NumberText n = decimal::scan_number<decimal::Blanks::refused>(text, length);
+    const bool plain_integer = n.taken == length && n.integer + n.integer_count == text + length;
+    if (plain_integer && n.fits() && n.value <= int32_max) {
+        const std::uint32_t magnitude = static_cast<std::uint32_t>(n.value);
+        return static_cast<std::int32_t>(n.negative ? 0u - magnitude : magnitude);
+    }
     RepeatCountReader reader;
     for (int i = 0; i < length; ++i) reader.add(text[i]);
     if (reader.error()) runtime::raise_error(*reader.error(), runtime::StatementKind::READ);

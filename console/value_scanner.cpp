@@ -26,7 +26,7 @@ void append(ListState& s, char c) {
     }
     if (!s.long_text) {
         s.long_text = true;
-        s.condensed = CondensedNumber{};
+        s.condensed = decimal::CondensedNumber{};
         s.long_count = RepeatCountReader{};
         for (char kept : s.value_text) {
             s.condensed.add(kept);
@@ -144,7 +144,7 @@ char scan_text(ConsoleUnit& unit, ListState& s) {
 void convert(const ListState& s, float* element) {
     if (s.form != ValueForm::plain) fail(runtime::ErrorNumber::invalid_number);
     if (s.long_text) {
-        char text[condensed_text_max];
+        char text[decimal::condensed_text_max];
         store_single(text, s.condensed.compose(text), element);
     } else {
         store_single(s.value_text, s.text_len, element);

@@ -2,9 +2,9 @@
 // from the console unit's records for one element and stores it.
 #pragma once
 
-#include "console/condensed_number.h"
 #include "console/console_unit.h"
 #include "console/repeat_count.h"
+#include "decimal/condensed_number.h"
 
 #include <cstdint>
 
@@ -35,7 +35,7 @@ struct ListState {
     // A plain value longer than value_text is read through these, fed
     // from its first character on; value_text then holds only its start.
     bool long_text = false;
-    CondensedNumber condensed;
+    decimal::CondensedNumber condensed;
     RepeatCountReader long_count;
 };
 

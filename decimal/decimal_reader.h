@@ -1,6 +1,8 @@
 // Public: conversion of a list-directed value's text to binary64 and binary32.
 #pragma once
 
+#include "decimal/number_scan.h"
+
 #include <cstdint>
 
 namespace quorlap::decimal {
@@ -8,11 +10,6 @@ namespace quorlap::decimal {
 // Of a number's significant digits the first kept_digits count; the next one
 // rounds them half up, and any further ones only move the point.
 inline constexpr int kept_digits = 24;
-
-// Exponent digits count up to exponent_cap - 1; any larger exponent reads as
-// exponent_cap, which is already far past every power of ten that leaves a
-// finite non-zero value.
-inline constexpr int exponent_cap = 5201;
 
 struct DecimalReading {
     double value;               // nearest binary64; +-inf or +-0/subnormal as the flags say

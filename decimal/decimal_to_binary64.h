@@ -47,12 +47,11 @@ std::uint64_t nearest_binary64(wide::U128 significand, std::int64_t power);
     return (biased << 52) + (r.hi >> dropped) + (fraction > half ? 1 : 0);
 }
 
-// The nearest binary64 to significand * 10^power for a 64-bit significand
-// when one product settles it, else 0 (which then says nothing about the
-// value, zero included).
-[[gnu::always_inline]] inline std::uint64_t settled_binary64(std::uint64_t significand,
+// settled_binary64 for a significand other than zero and a power inside the
+// table.
+[[gnu::always_inline]] inline std::uint64_t settled_in_table(std::uint64_t significand,
                                                              std::int64_t power) {
-    if (significand == 0 || power < powers::min_power || power > powers::max_power) return 0;
+    assert(significand != 0 && power >= powers::min_power && power <= powers::max_power);
     if (power == 0 && significand < (std::uint64_t{1} << 53)) {
         // An integer that binary64 holds exactly: only the bits to place.
         const int lz = std::countl_zero(significand);
@@ -75,6 +74,15 @@ std::uint64_t nearest_binary64(wide::U128 significand, std::int64_t power);
         return (static_cast<std::uint64_t>(base + upper + 1022) << 52) + m;
     }
     return settle(r, base);
+}
+
+// The nearest binary64 to significand * 10^power for a 64-bit significand
+// when one product settles it, else 0 (which then says nothing about the
+// value, zero included).
+[[gnu::always_inline]] inline std::uint64_t settled_binary64(std::uint64_t significand,
+                                                             std::int64_t power) {
+    if (significand == 0 || power < powers::min_power || power > powers::max_power) return 0;
+    return settled_in_table(significand, power);
 }
 
 // The same for any 64-bit significand and power.

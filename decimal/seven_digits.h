@@ -25,43 +25,37 @@
 
 namespace quorlap::decimal::detail {
 
-using wide::add;
-using wide::less;
-using wide::shift_left;
-using wide::shift_right;
-using wide::subtract;
-using wide::U128;
-
 // 2^a * 10^k rounded to the nearest integer, which must fit in 64 bits.
 constexpr std::uint64_t rounded_scale(int a, int k) {
     if (k >= 0) {
-        const U128 p = wide::exact_power_of_five(k); // 5^51 < 2^119 is the largest needed
+        const wide::U128 p = wide::exact_power_of_five(k); // 5^51 < 2^119 is the largest needed
         const int s = a + k;
         if (s >= 0) {
             if (p.hi != 0 || s >= 64 || (s > 0 && (p.lo >> (64 - s)) != 0))
                 throw "scale wider than 64 bits";
             return p.lo << s;
         }
-        const U128 r = shift_right(add(p, shift_left(U128{0, 1}, -s - 1)), -s);
+        const wide::U128 r =
+            wide::shift_right(wide::add(p, wide::shift_left(wide::U128{0, 1}, -s - 1)), -s);
         if (r.hi != 0) throw "scale wider than 64 bits";
         return r.lo;
     }
     // 2^(a+k) / 5^-k, one quotient bit at a time.
-    const U128 d = wide::exact_power_of_five(-k);
+    const wide::U128 d = wide::exact_power_of_five(-k);
     const int top = a + k;
     if (top < 0) throw "fractional numerator";
-    U128 r{0, 0};
+    wide::U128 r{0, 0};
     std::uint64_t q = 0;
     for (int bit = top; bit >= 0; --bit) {
-        r = shift_left(r, 1);
+        r = wide::shift_left(r, 1);
         if (bit == top) r.lo |= 1;
-        if (!less(r, d)) {
-            r = subtract(r, d);
+        if (!wide::less(r, d)) {
+            r = wide::subtract(r, d);
             if (bit >= 64) throw "scale wider than 64 bits";
             q |= std::uint64_t{1} << bit;
         }
     }
-    return less(shift_left(r, 1), d) ? q : q + 1;
+    return wide::less(wide::shift_left(r, 1), d) ? q : q + 1;
 }
 
 inline constexpr int point = 57; // fraction bits of the fixed-point digits
@@ -69,7 +63,8 @@ inline constexpr std::uint64_t below_point = (std::uint64_t{1} << point) - 1;
 
 // (1/2 + 5e-11) / 1e6 = (1e10 + 1) / 2e16 at 2^57, rounded to nearest.
 inline constexpr std::uint64_t rounding_offset =
-    wide::divide(add(shift_left(U128{0, 10000000001u}, point), U128{0, 10000000000000000u}),
+    wide::divide(wide::add(wide::shift_left(wide::U128{0, 10000000001u}, point),
+                           wide::U128{0, 10000000000000000u}),
                  20000000000000000u)
         .lo;
 // 1e6 times the largest error of m * c + offset (2^23 + 1/2), rounded up.

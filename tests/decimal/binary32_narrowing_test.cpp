@@ -2,6 +2,7 @@
 // with ties to even: random magnitudes, binary32 midpoints and the doubles
 // next to them, across the normal and subnormal binary32 range.
 #include "decimal/binary32_narrowing.h"
+#include "decimal_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@
 namespace {
 
 using quorlap::decimal::detail::narrow_to_binary32;
-
-// The largest binary32 value plus 2^75.
-constexpr std::uint64_t limit_bits = 0x47EFFFFFE0000001;
+using quorlap::test::single_limit_bits;
 
 void expect_narrows_like_hardware(std::uint64_t bits) {
     const double d = std::bit_cast<double>(bits);
@@ -27,10 +26,10 @@ TEST(Binary32Narrowing, RandomMagnitudesRoundLikeTheHardware) {
     std::uniform_int_distribution<std::uint64_t> field(0, 0x47E), fraction(0, (1ull << 52) - 1);
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t bits = (field(rng) << 52) | fraction(rng);
-        if (bits <= limit_bits) expect_narrows_like_hardware(bits);
+        if (bits <= single_limit_bits) expect_narrows_like_hardware(bits);
         if (HasFatalFailure()) return;
     }
-    expect_narrows_like_hardware(limit_bits);
+    expect_narrows_like_hardware(single_limit_bits);
     expect_narrows_like_hardware(0);
 }
 

@@ -24,10 +24,11 @@ using quorlap::test::cat;
 using quorlap::test::exact_decimal;
 using quorlap::test::expected_bits;
 
-constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
-constexpr std::uint64_t infinity_bits = 0x7FF0000000000000;
+using quorlap::test::infinity_bits;
+using quorlap::test::sign_bit;
+using quorlap::test::single_limit_bits;
+
 constexpr std::uint64_t smallest_normal_bits = std::uint64_t{1} << 52;
-constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001; // largest binary32 + 2^75
 
 // Reads text and checks value, flags and count against value digits * 10^exponent.
 void expect_reads_as(const std::string& text, bool negative, const std::string& digits,

@@ -2,6 +2,7 @@
 // outcomes of the conversion to a single-precision element.
 #include "decimal/decimal_reader.h"
 #include "decimal_reference.h"
+#include "typed_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(DecimalReader, KeepsTwentyFourSignificantDigits) {
 }
 
 TEST(DecimalReader, PowersOfTenBeyondTheLimits) {
-    const double inf = std::bit_cast<double>(std::uint64_t{0x7FF0000000000000});
+    const double inf = std::bit_cast<double>(quorlap::test::infinity_bits);
     struct Case {
         std::string text;
         double value;
@@ -139,10 +140,10 @@ TEST(DecimalReader, ArbitraryTextsAreReadWithinTheirLength) {
 
         // The single-precision outcome, by its rules, from the reading.
         const auto single = convert_single(text.get(), length);
-        const std::uint64_t magnitude = bits_of(r.value) & ~(std::uint64_t{1} << 63);
+        const std::uint64_t magnitude = bits_of(r.value) & ~quorlap::test::sign_bit;
         const SingleOutcome expected = r.beyond_binary64  ? SingleOutcome::beyond_binary64
                                        : r.taken < length ? SingleOutcome::text_left_over
-                                       : magnitude > 0x47EFFFFFE0000001
+                                       : magnitude > quorlap::test::single_limit_bits
                                            ? SingleOutcome::beyond_binary32
                                            : SingleOutcome::stored;
         ASSERT_EQ(single.outcome, expected) << shown;
@@ -173,54 +174,18 @@ void expect_single(const SingleCase& c) {
     }
 }
 
-// Every typed form of a number, and values too small for binary32, store
-// the nearest single-precision value (zero keeping its sign).
-TEST(ConvertSingle, TypedFormsAndUnderflowStoreTheNearestSingle) {
-    const SingleCase cases[] = {
-        {"5", stored, 0x40A00000},
-        {"2.5e1", stored, 0x41C80000},
-        {"2.5E1", stored, 0x41C80000},
-        {"2.5d1", stored, 0x41C80000},
-        {"2.5D+01", stored, 0x41C80000},
-        {"1.5+3", stored, 0x44BB8000},
-        {"5-3", stored, 0x3BA3D70A},
-        {".5", stored, 0x3F000000},
-        {"+.5", stored, 0x3F000000},
-        {"5.", stored, 0x40A00000},
-        {"-0", stored, 0x80000000},
-        {"00012", stored, 0x41400000},
-        {"0.1", stored, 0x3DCCCCCD},
-        {"1e-40", stored, 0x000116C2},
-        {"1e-50", stored, 0x00000000},
-        {"1e-400", stored, 0x00000000},
-        {"-1e-50", stored, 0x80000000},
-        {"3.402823e38", stored, 0x7F7FFFFD},
-        {"3.40282346e38", stored, 0x7F7FFFFF},
-        {"-3.40282346e38", stored, 0xFF7FFFFF},
-    };
-    for (const auto& c : cases) expect_single(c);
+TEST(ConvertSingle, TypedNumbersGiveTheirValueOrRefusal) {
+    for (const auto& n : quorlap::test::typed_numbers) expect_single({n.text, n.outcome, n.bits});
 }
 
-TEST(ConvertSingle, ValuesBeyondBinary32OrBinary64AreRefused) {
+// Integers below 2^24 are placed straight as binary32 bits; from 2^24 on
+// they round like any other value.
+TEST(ConvertSingle, IntegersOnEitherSideOfTwoToTheTwentyFour) {
     const SingleCase cases[] = {
-        {"3.40282347e38", beyond_binary32, 0},
-        {"1e39", beyond_binary32, 0},
-        {"-1e39", beyond_binary32, 0},
-        {"1e400", beyond_binary64, 0},
-        {"1e5201", beyond_binary64, 0},
-        {"-1e400", beyond_binary64, 0},
-        // Beyond the largest double by more than half a step: rounds to infinity.
-        {"1797693134862316e293", beyond_binary64, 0},
-        {"-1.797693134862316e308", beyond_binary64, 0},
-    };
-    for (const auto& c : cases) expect_single(c);
-}
-
-TEST(ConvertSingle, TextThatIsNotWhollyANumberIsRefused) {
-    const SingleCase cases[] = {
-        {"abc", text_left_over, 0},   {"T", text_left_over, 0},    {"5e", text_left_over, 0},
-        {"1.5-", text_left_over, 0},  {".", text_left_over, 0},    {"+", text_left_over, 0},
-        {"1e5.5", text_left_over, 0}, {"0x10", text_left_over, 0},
+        {"1", stored, 0x3F800000},         {"-1", stored, 0xBF800000},
+        {"8388609", stored, 0x4B000001},   {"16777215", stored, 0x4B7FFFFF},
+        {"-16777215", stored, 0xCB7FFFFF}, {"16777216", stored, 0x4B800000},
+        {"16777217", stored, 0x4B800000},  {"16777219", stored, 0x4B800002},
     };
     for (const auto& c : cases) expect_single(c);
 }

@@ -8,6 +8,12 @@
 
 namespace quorlap::test {
 
+inline constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t infinity_bits = 0x7FF0000000000000;
+// The largest binary32 value plus 2^75: the largest binary64 magnitude that a
+// single-precision element takes.
+inline constexpr std::uint64_t single_limit_bits = 0x47EFFFFFE0000001;
+
 // The parts one after the other. (Chains of operator+ on strings trip a false
 // -Wrestrict in GCC 12 at -O3.)
 template <class... Parts>

@@ -2,6 +2,7 @@
 // so the reader must not raise those flags, whatever the text.
 #include "decimal/decimal_reader.h"
 #include "random_text.h"
+#include "typed_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,8 @@ namespace {
 
 TEST(FloatingPointExceptions, NoneRaisedByReadingOrNarrowing) {
     std::vector<std::string> texts = {
-        "1e400",
-        "1e-400",
-        "1e5201",
         "-1e5201",
         "1e-5201",
-        "1e-50",
-        "-1e-50",
-        "1e-40",
-        "3.40282347e38",
-        "1e39",
         "3.4028235e38",
         "0e9999",
         "-0e-9999",
@@ -38,6 +31,7 @@ TEST(FloatingPointExceptions, NoneRaisedByReadingOrNarrowing) {
         "9007199254740993",
         "123456789012345678901234567890e-350",
     };
+    for (const auto& n : quorlap::test::typed_numbers) texts.emplace_back(n.text);
     std::mt19937_64 rng(5);
     for (int i = 0; i < 20000; ++i) texts.push_back(quorlap::test::random_number_text(rng).text);
 

@@ -1,6 +1,6 @@
 // Values longer than the scanner keeps whole: they must read exactly like
 // their short equivalents, and a stray character anywhere still spoils them.
-#include "console/condensed_number.h"
+#include "decimal/condensed_number.h"
 #include "decimal/decimal_reader.h"
 #include "tests/read/read_session.h"
 
@@ -116,9 +116,9 @@ TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
                 for (const auto& exponent : exponents)
                     for (const auto& tail : tails) {
                         std::string text = sign + integer + fraction + exponent + tail;
-                        console::CondensedNumber condensed;
+                        decimal::CondensedNumber condensed;
                         for (char c : text) condensed.add(c);
-                        char shorter[console::condensed_text_max];
+                        char shorter[decimal::condensed_text_max];
                         int length = condensed.compose(shorter);
                         auto whole =
                             decimal::convert_single(text.data(), static_cast<int>(text.size()));

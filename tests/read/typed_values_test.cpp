@@ -1,6 +1,7 @@
 // One value typed on an interactive console for one single-precision
 // element, then "9" on the next line for a second statement: the second
 // statement shows that the first consumed exactly its own lines.
+#include "tests/decimal/typed_numbers.h"
 #include "tests/read/read_session.h"
 
 #include <gtest/gtest.h>
@@ -38,42 +39,27 @@ std::string shown(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A typed number's line: its value, or the error of its conversion's outcome.
+Expect converted(const test::TypedNumber& n) {
+    switch (n.outcome) {
+    case decimal::SingleOutcome::stored:
+        return pattern(n.bits);
+    case decimal::SingleOutcome::beyond_binary64:
+        return error(6102);
+    case decimal::SingleOutcome::text_left_over:
+        return error(6103);
+    case decimal::SingleOutcome::beyond_binary32:
+        return error(6104);
+    }
+    return {};
+}
+
 TEST(TypedValues, EachLineGivesItsValueOrError) {
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {{"5"}, value(5.0f)},
         {{"  5.0  "}, value(5.0f)},
         {{"5,"}, value(5.0f)},
         {{"\t-5\t"}, value(-5.0f)},
-        {{"2.5e1"}, value(25.0f)},
-        {{"2.5E1"}, value(25.0f)},
-        {{"2.5d1"}, value(25.0f)},
-        {{"2.5D+01"}, value(25.0f)},
-        {{"1.5+3"}, value(1500.0f)},
-        {{"5-3"}, pattern(0x3BA3D70A)},
-        {{".5"}, value(0.5f)},
-        {{"+.5"}, value(0.5f)},
-        {{"5."}, value(5.0f)},
-        {{"-0"}, pattern(0x80000000)},
-        {{"00012"}, value(12.0f)},
-        {{"0.1"}, pattern(0x3DCCCCCD)},
-        {{"1e-40"}, pattern(0x000116C2)},
-        {{"1e-50"}, pattern(0)},
-        {{"1e-400"}, pattern(0)},
-        {{"-1e-50"}, pattern(0x80000000)},
-        {{"3.402823e38"}, pattern(0x7F7FFFFD)},
-        {{"3.40282346e38"}, pattern(0x7F7FFFFF)},
-        {{"3.40282347e38"}, error(6104)},
-        {{"1e39"}, error(6104)},
-        {{"1e400"}, error(6102)},
-        {{"1e5201"}, error(6102)},
-        {{"abc"}, error(6103)},
-        {{"T"}, error(6103)},
-        {{"5e"}, error(6103)},
-        {{"1.5-"}, error(6103)},
-        {{"."}, error(6103)},
-        {{"+"}, error(6103)},
-        {{"1e5.5"}, error(6103)},
-        {{"0x10"}, error(6103)},
         {{"5'"}, error(6103)}, // a quote mark inside a value is an ordinary character
         {{"'5'"}, error(6504)},
         {{"(1,2)"}, error(6504)},
@@ -106,6 +92,7 @@ TEST(TypedValues, EachLineGivesItsValueOrError) {
         {{"'", "'"}, unchanged},
         {{"'", "5'"}, error(6504)},
     };
+    for (const auto& n : test::typed_numbers) rows.push_back({{n.text}, converted(n)});
     for (const Row& row : rows) {
         std::vector<std::string> chunks;
         for (const std::string& line : row.lines) chunks.push_back(line + "\r\n");

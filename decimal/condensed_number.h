@@ -1,17 +1,18 @@
 // A bounded summary of a plain value's text, for values too long to keep
 // whole. What such a text reads as depends only on its sign, its first
-// decimal::kept_digits + 1 significant digits (the last one rounding), where
-// the decimal point stands relative to them, its exponent (which the
-// conversion caps at decimal::exponent_cap anyway) and whether anything
+// kept_digits + 1 significant digits (the last one rounding), where the
+// decimal point stands relative to them, its exponent (which the conversion
+// caps at exponent_cap anyway) and whether anything
 // follows the number; the summary keeps exactly that and can write it back
 // as a short text that converts to the same result or the same error.
 #pragma once
 
 #include "decimal/decimal_reader.h"
+#include "decimal/number_scan.h"
 
 #include <cstdint>
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 
 // Room for the longest text compose writes.
 inline constexpr int condensed_text_max = 48;
@@ -38,7 +39,7 @@ private:
         stopped, // a character that cannot continue the number
     };
 
-    static constexpr int kept_max = decimal::kept_digits + 1;
+    static constexpr int kept_max = kept_digits + 1;
     // Far beyond any power of ten that can still give a finite, non-zero
     // result; a count past it changes nothing.
     static constexpr std::int32_t count_limit = 1000000000;
@@ -55,7 +56,7 @@ private:
     // The mantissa is 0.d1d2d3... times ten to this power.
     std::int32_t point_ = 0;
     bool exponent_negative_ = false;
-    std::int32_t exponent_ = 0; // capped at decimal::exponent_cap, like the conversion
+    ExponentDigits exponent_; // capped as the conversion caps it
 };
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal

@@ -1,8 +1,8 @@
-#include "console/condensed_number.h"
+#include "decimal/condensed_number.h"
 
 #include "decimal/number_characters.h"
 
-namespace quorlap::console {
+namespace quorlap::decimal {
 namespace {
 
 char* put_integer(char* out, std::int64_t value) {
@@ -40,14 +40,14 @@ void CondensedNumber::add_digit(char c, bool in_fraction) {
 void CondensedNumber::add(char c) {
     switch (state_) {
     case State::start:
-        if (decimal::is_sign(c)) {
+        if (is_sign(c)) {
             negative_ = c == '-';
             state_ = State::sign;
             return;
         }
         [[fallthrough]];
     case State::sign:
-        if (decimal::is_digit(c)) {
+        if (is_digit(c)) {
             add_digit(c, false);
             state_ = State::integer;
         } else {
@@ -56,13 +56,13 @@ void CondensedNumber::add(char c) {
         return;
     case State::integer:
     case State::fraction:
-        if (decimal::is_digit(c)) {
+        if (is_digit(c)) {
             add_digit(c, state_ == State::fraction);
         } else if (c == '.' && state_ == State::integer) {
             state_ = State::fraction;
-        } else if (decimal::is_exponent_letter(c)) {
+        } else if (is_exponent_letter(c)) {
             state_ = State::exponent_mark;
-        } else if (decimal::is_sign(c)) {
+        } else if (is_sign(c)) {
             exponent_negative_ = c == '-';
             state_ = State::exponent_sign;
         } else {
@@ -70,7 +70,7 @@ void CondensedNumber::add(char c) {
         }
         return;
     case State::lone_point:
-        if (decimal::is_digit(c)) {
+        if (is_digit(c)) {
             add_digit(c, true);
             state_ = State::fraction;
         } else {
@@ -78,7 +78,7 @@ void CondensedNumber::add(char c) {
         }
         return;
     case State::exponent_mark:
-        if (decimal::is_sign(c)) {
+        if (is_sign(c)) {
             exponent_negative_ = c == '-';
             state_ = State::exponent_sign;
             return;
@@ -86,9 +86,8 @@ void CondensedNumber::add(char c) {
         [[fallthrough]];
     case State::exponent_sign:
     case State::exponent:
-        if (decimal::is_digit(c)) {
-            std::int32_t grown = exponent_ * 10 + (c - '0');
-            exponent_ = grown >= decimal::exponent_cap ? decimal::exponent_cap : grown;
+        if (is_digit(c)) {
+            exponent_.add(c);
             state_ = State::exponent;
         } else {
             state_ = State::stopped;
@@ -109,7 +108,7 @@ int CondensedNumber::compose(char* out) const {
     if (has_digits_) {
         if (negative_) *next++ = '-';
         // Stays 0 when the exponent's digits never came.
-        std::int64_t exponent = exponent_negative_ ? -exponent_ : exponent_;
+        std::int64_t exponent = exponent_negative_ ? -exponent_.capped() : exponent_.capped();
         if (kept_count_ == 0) {
             *next++ = '0';
             if (exponent != 0) {
@@ -134,4 +133,4 @@ int CondensedNumber::compose(char* out) const {
     return static_cast<int>(next - out);
 }
 
-} // namespace quorlap::console
+} // namespace quorlap::decimal
