@@ -29,9 +29,11 @@ public:
         return header + 1;
     }
 
+    // Compared as addresses: a block from malloc lies in no array of ours.
     bool owns(const void* block) const {
-        const auto* byte = static_cast<const unsigned char*>(block);
-        return byte >= base_ && byte < base_ + end_;
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        const auto base = reinterpret_cast<std::uintptr_t>(base_);
+        return at >= base && at - base < end_;
     }
 
     // The bytes a block of this arena can hold.
