@@ -7,7 +7,6 @@
 namespace quorlap::console {
 namespace {
 
-constexpr int carriage_return = 0x0D;
 // A quoted value keeps at most as many characters as the element has bytes.
 constexpr int element_size = sizeof(float);
 

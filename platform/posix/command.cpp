@@ -67,18 +67,11 @@ struct SignalsAroundCommand {
     }
 };
 
-// Whether the command gets the keyboard's signals ignored: only if this
-// program had them so before the pause.
-struct CommandSignals {
-    bool interrupt_ignored;
-    bool quit_ignored;
-};
-
-void give(int signal, bool ignored) {
-    struct sigaction action {};
-    action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+// The command gets the keyboard's signals ignored only if this program had
+// them so before the pause.
+void give_saved_actions(const SignalsAroundCommand& around) {
+    posix::ignore_or_default(SIGINT, around.interrupt.sa_handler == SIG_IGN);
+    posix::ignore_or_default(SIGQUIT, around.quit.sa_handler == SIG_IGN);
 }
 
 // One interpreter to start, with the arguments "-c" and the text: a name
@@ -141,10 +134,9 @@ int exec_interpreter(const Launch& launch) {
     }
 }
 
-[[noreturn]] void become_interpreter(const Launch& launch, const CommandSignals& signals,
+[[noreturn]] void become_interpreter(const Launch& launch, const SignalsAroundCommand& around,
                                      int report) {
-    give(SIGINT, signals.interrupt_ignored);
-    give(SIGQUIT, signals.quit_ignored);
+    give_saved_actions(around);
     posix::restore_start_signals();
     int error = exec_interpreter(launch);
     // A pipe takes a write this small whole; the parent reads it or, after a
@@ -163,7 +155,7 @@ void wait_for(pid_t child) {
 // comes from the child through a pipe that a successful exec closes, since
 // a spawn under a user-mode emulator reports success whatever exec says.
 int run_interpreter(const char* interpreter, const char* search_path, const char* text,
-                    const char* const* environment, const CommandSignals& signals) {
+                    const char* const* environment, const SignalsAroundCommand& around) {
     char* const arguments[] = {const_cast<char*>(interpreter), const_cast<char*>("-c"),
                                const_cast<char*>(text), nullptr};
     const Launch launch{interpreter, search_path, arguments, const_cast<char* const*>(environment)};
@@ -176,7 +168,7 @@ int run_interpreter(const char* interpreter, const char* search_path, const char
         close(report[1]);
         return error;
     }
-    if (child == 0) become_interpreter(launch, signals, report[1]);
+    if (child == 0) become_interpreter(launch, around, report[1]);
     close(report[1]);
     int error = 0;
     ssize_t got = 0;
@@ -197,8 +189,6 @@ void run_command(const char* text, const char* const* environment) {
 
     SignalsAroundCommand around;
     around.ignore();
-    const CommandSignals signals{around.interrupt.sa_handler == SIG_IGN,
-                                 around.quit.sa_handler == SIG_IGN};
 
     // The command's status, and a failure to start anything, change nothing.
     int error = ENOENT;
@@ -209,10 +199,10 @@ void run_command(const char* text, const char* const* environment) {
             search_path = variable(environment, "PATH");
             if (search_path == nullptr) search_path = default_search_path;
         }
-        error = run_interpreter(shell, search_path, text, environment, signals);
+        error = run_interpreter(shell, search_path, text, environment, around);
     }
     if (missing(error) || refused(error)) {
-        run_interpreter(fallback_interpreter, nullptr, text, environment, signals);
+        run_interpreter(fallback_interpreter, nullptr, text, environment, around);
     }
     around.restore();
 }

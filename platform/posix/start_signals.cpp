@@ -22,11 +22,15 @@ void keep_start_signals() {
 
 void restore_start_signals() {
     for (std::size_t at = 0; at < std::size(kept_signals); ++at) {
-        struct sigaction action {};
-        action.sa_handler = ignored_at_start[at] ? SIG_IGN : SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        sigaction(kept_signals[at], &action, nullptr);
+        ignore_or_default(kept_signals[at], ignored_at_start[at]);
     }
+}
+
+void ignore_or_default(int signal, bool ignored) {
+    struct sigaction action {};
+    action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 
 } // namespace quorlap::platform::posix

@@ -15,4 +15,8 @@ void keep_start_signals();
 // is set to the default.
 void restore_start_signals();
 
+// Sets signal to be ignored, or to its default action. Safe between fork
+// and exec.
+void ignore_or_default(int signal, bool ignored);
+
 } // namespace quorlap::platform::posix
