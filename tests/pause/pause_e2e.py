@@ -203,6 +203,19 @@ class SignalsGivenToTheCommand(unittest.TestCase):
                     self.assertEqual(ignored_signals(f.read()) & watched, ignored)
 
 
+def write_sleeper(directory):
+    """A command that says it has started only once it takes the keys'
+    signals with their default actions.  A shell given -c catches SIGINT,
+    and one that gets it just before starting its next program loses it."""
+    path = os.path.join(directory, "sleeper.py")
+    with open(path, "w") as script:
+        script.write("import signal, sys, time\n"
+                     "signal.signal(signal.SIGINT, signal.SIG_DFL)\n"
+                     "open(sys.argv[1], 'w').close()\n"
+                     "time.sleep(30)\n")
+    return path
+
+
 class KeyboardSignals(unittest.TestCase):
     def test_an_interrupt_ends_the_command_and_the_run_goes_on(self):
         # The terminal sends the keys' signals to the whole foreground
@@ -215,7 +228,8 @@ class KeyboardSignals(unittest.TestCase):
         for number in (signal.SIGINT, signal.SIGQUIT):
             with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as directory:
                 started = os.path.join(directory, "started")
-                line = b"touch '" + started.encode() + b"'; sleep 30\n"
+                line = ("exec '%s' '%s' '%s'\n" % (sys.executable, write_sleeper(directory),
+                                                   started)).encode()
                 process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                            stderr=subprocess.PIPE, env=environment(), cwd=directory,
                                            start_new_session=True, preexec_fn=defaults)
