@@ -84,7 +84,7 @@ for second in "$again"/build/packages/*.deb "$again"/build/packages/*.zip; do
         stamps="$stamps
 $(ar tv "$package" | awk '{ print $4 " " $5 " " $6 " " $7 }')"
         expected="$expected
-$(date -d "@$epoch" '+%b %e %H:%M %Y' | tr -s ' ')"
+$(date -d "@$epoch" '+%b %e %H:%M %Y')"
         ;;
     *.zip)
         stamps=$(unzip -Z -T "$package" | awk '/^[-d]/ { print $7 }')
@@ -96,6 +96,8 @@ $(i686-w64-mingw32-objdump -p "$scratch/quorlap.exe" | sed -n 's/^Time\/Date[[:s
 $(date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')"
         ;;
     esac
+    # Spaces squeezed on both sides: a day below 10 is padded with one.
+    expected=$(printf '%s\n' "$expected" | tr -s ' ')
     unexpected=$(printf '%s\n' "$stamps" | tr -s ' ' | grep -vxF "$expected" || true)
     [ -z "$unexpected" ] || problem "time stamps other than $epoch: $(printf '%s\n' "$unexpected" | sort -u | tr '\n' ';')"
 done
