@@ -1,5 +1,5 @@
 // The services the run-time takes from the operating system. Everything that
-// touches an OS header lives behind this interface, in posix/ or win32/.
+// touches an OS header lives behind this interface, in linux/ or win32/.
 #pragma once
 
 #include <cstddef>

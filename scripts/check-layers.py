@@ -14,7 +14,7 @@ import sys
 
 MAY_INCLUDE = {
     "platform": {"platform"},
-    "platform/posix": {"platform"},
+    "platform/linux": {"platform"},
     "platform/win32": {"platform"},
     "decimal": set(),
     "runtime": {"platform"},
@@ -25,7 +25,7 @@ MAY_INCLUDE = {
 }
 
 # The layers whose files may include operating-system headers.
-OS_HEADER_LAYERS = {"platform", "platform/posix", "platform/win32"}
+OS_HEADER_LAYERS = {"platform", "platform/linux", "platform/win32"}
 
 # The headers of the C++ standard library (C++20, and C++23's for when the
 # standard moves on), the C library's among them in their <cname> form.

@@ -34,7 +34,7 @@ class LayerCheck(unittest.TestCase):
             ("decimal/a.cpp", "#include <sys/types.h>", False),
             ("startup/a.cpp", "#include <signal.h>", False),
             ("runtime/a.cpp", "#include<windows.h>", False),
-            ("platform/posix/a.cpp", "#include <sys/wait.h>", True),
+            ("platform/linux/a.cpp", "#include <sys/wait.h>", True),
             ("platform/win32/a.cpp", "#include <windows.h>", True),
             ("platform/a.h", "#include <fcntl.h>", True),
             ("tests/console/a.cpp", "#include <unistd.h>", True),

@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "platform/posix/process_arguments.h"
+#include "platform/linux/process_arguments.h"
 #include "runtime/environment.h"
 
 #include <gtest/gtest.h>

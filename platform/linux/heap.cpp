@@ -4,7 +4,7 @@
 // blocks are few and live long, and malloc's bookkeeping cost more than the
 // rest of their set-up.
 #include "platform/platform.h"
-#include "platform/posix/heap_arena.h"
+#include "platform/linux/heap_arena.h"
 
 #include <cstdlib>
 #include <cstring>

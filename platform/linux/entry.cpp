@@ -3,8 +3,8 @@
 // their handler when they are armed, the heap is malloc's and needs no
 // creating, and the platform family is fixed.
 #include "platform/platform.h"
-#include "platform/posix/process_arguments.h"
-#include "platform/posix/start_signals.h"
+#include "platform/linux/process_arguments.h"
+#include "platform/linux/start_signals.h"
 
 namespace quorlap::platform {
 

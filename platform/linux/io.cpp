@@ -1,4 +1,4 @@
-#include "platform/posix/handle_table.h"
+#include "platform/linux/handle_table.h"
 #include "platform/read_ahead.h"
 #include "platform/typed_line.h"
 

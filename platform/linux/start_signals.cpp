@@ -1,4 +1,4 @@
-#include "platform/posix/start_signals.h"
+#include "platform/linux/start_signals.h"
 
 #include <csignal>
 #include <cstddef>
