@@ -1,14 +1,9 @@
-#include "platform/platform.h"
+#include "platform/linux/kernel.h"
 #include "platform/linux/start_signals.h"
+#include "platform/platform.h"
 #include "platform/read_ahead.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quorlap::platform {
 namespace {
@@ -50,28 +45,27 @@ bool refused(int error) {
 // While the command runs, the keyboard's interrupt and quit reach it and
 // not this program, which waits and then goes on.
 struct SignalsAroundCommand {
-    struct sigaction interrupt {};
-    struct sigaction quit {};
+    kernel::SignalAction interrupt{};
+    kernel::SignalAction quit{};
 
     void ignore() {
-        struct sigaction ignored {};
-        ignored.sa_handler = SIG_IGN;
-        sigemptyset(&ignored.sa_mask);
-        sigaction(SIGINT, &ignored, &interrupt);
-        sigaction(SIGQUIT, &ignored, &quit);
+        const kernel::SignalAction ignored{kernel::ignore_action, 0, nullptr, 0};
+        kernel::set_signal_action(kernel::interrupt_signal, &ignored, &interrupt);
+        kernel::set_signal_action(kernel::quit_signal, &ignored, &quit);
     }
 
     void restore() const {
-        sigaction(SIGINT, &interrupt, nullptr);
-        sigaction(SIGQUIT, &quit, nullptr);
+        kernel::set_signal_action(kernel::interrupt_signal, &interrupt, nullptr);
+        kernel::set_signal_action(kernel::quit_signal, &quit, nullptr);
     }
 };
 
 // The command gets the keyboard's signals ignored only if this program had
 // them so before the pause.
 void give_saved_actions(const SignalsAroundCommand& around) {
-    posix::ignore_or_default(SIGINT, around.interrupt.sa_handler == SIG_IGN);
-    posix::ignore_or_default(SIGQUIT, around.quit.sa_handler == SIG_IGN);
+    posix::ignore_or_default(kernel::interrupt_signal,
+                             around.interrupt.handler == kernel::ignore_action);
+    posix::ignore_or_default(kernel::quit_signal, around.quit.handler == kernel::ignore_action);
 }
 
 // One interpreter to start, with the arguments "-c" and the text: a name
@@ -112,8 +106,8 @@ bool compose(const char* directory, std::size_t directory_length, const char* na
 // in "missing". Any other answer ends it at once.
 int exec_interpreter(const Launch& launch) {
     if (launch.search_path == nullptr) {
-        execve(launch.interpreter, launch.arguments, launch.environment);
-        return errno;
+        return kernel::error_of(
+            kernel::execve(launch.interpreter, launch.arguments, launch.environment));
     }
     int outcome = ENOENT;
     for (const char* entry = launch.search_path;; ++entry) {
@@ -121,8 +115,8 @@ int exec_interpreter(const Launch& launch) {
         if (end == nullptr) end = entry + std::strlen(entry);
         char file[longest_path];
         if (compose(entry, static_cast<std::size_t>(end - entry), launch.interpreter, file)) {
-            execve(file, launch.arguments, launch.environment);
-            int error = errno;
+            int error =
+                kernel::error_of(kernel::execve(file, launch.arguments, launch.environment));
             if (refused(error)) {
                 outcome = error;
             } else if (!missing(error)) {
@@ -134,48 +128,51 @@ int exec_interpreter(const Launch& launch) {
     }
 }
 
+// exec's answer, where the child leaves it for the parent: a page that fork
+// shares, so that no descriptor is needed for it (a parent may have none to
+// spare), and that the child's memory reaches whether or not the child runs
+// on a copy of it, as under a user-mode emulator. A successful exec leaves
+// it 0.
+using ExecAnswer = volatile int;
+
 [[noreturn]] void become_interpreter(const Launch& launch, const SignalsAroundCommand& around,
-                                     int report) {
+                                     ExecAnswer* answer) {
     give_saved_actions(around);
     posix::restore_start_signals();
-    int error = exec_interpreter(launch);
-    // A pipe takes a write this small whole; the parent reads it or, after a
-    // successful exec closed the pipe, nothing.
-    [[maybe_unused]] ssize_t written = write(report, &error, sizeof error);
-    _exit(127);
+    *answer = exec_interpreter(launch);
+    kernel::exit_group(127);
 }
 
-void wait_for(pid_t child) {
+void wait_for(long child) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    while (kernel::wait_for_child(child, &status) == -EINTR) {}
 }
 
 // Starts the interpreter and waits for it to end. Returns 0 when it ran,
 // else what exec answered (or why no child could be made). The answer
-// comes from the child through a pipe that a successful exec closes, since
-// a spawn under a user-mode emulator reports success whatever exec says.
+// comes from the child itself, since a spawn under a user-mode emulator
+// reports success whatever exec says.
 int run_interpreter(const char* interpreter, const char* search_path, const char* text,
                     const char* const* environment, const SignalsAroundCommand& around) {
     char* const arguments[] = {const_cast<char*>(interpreter), const_cast<char*>("-c"),
                                const_cast<char*>(text), nullptr};
     const Launch launch{interpreter, search_path, arguments, const_cast<char* const*>(environment)};
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return errno;
-    pid_t child = fork();
-    if (child < 0) {
-        int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return error;
-    }
-    if (child == 0) become_interpreter(launch, around, report[1]);
-    close(report[1]);
+    constexpr std::size_t page = 4096;
+    long mapped = kernel::map_memory(page, kernel::shared_anonymous);
+    if (kernel::failed(mapped)) return kernel::error_of(mapped);
+    auto* answer = reinterpret_cast<ExecAnswer*>(mapped);
+    *answer = 0;
+    long child = kernel::fork();
     int error = 0;
-    ssize_t got = 0;
-    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
-    close(report[0]);
-    wait_for(child);
-    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+    if (kernel::failed(child)) {
+        error = kernel::error_of(child);
+    } else {
+        if (child == 0) become_interpreter(launch, around, answer);
+        wait_for(child);
+        error = *answer;
+    }
+    kernel::unmap_memory(reinterpret_cast<void*>(mapped), page);
+    return error;
 }
 
 } // namespace

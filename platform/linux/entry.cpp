@@ -1,10 +1,11 @@
 // Nothing is set up around the run on POSIX: fatal signals keep their
 // default action (the shell sees the signal), the floating-point traps get
-// their handler when they are armed, the heap is malloc's and needs no
-// creating, and the platform family is fixed.
-#include "platform/platform.h"
+// their handler when they are armed, the heap (an arena in the program's
+// data, then mapped pages) needs no creating, and the platform family is
+// fixed.
 #include "platform/linux/process_arguments.h"
 #include "platform/linux/start_signals.h"
+#include "platform/platform.h"
 
 namespace quorlap::platform {
 

@@ -1,5 +1,6 @@
 // Floating-point control on x86: the x87 control word, mirrored into MXCSR
 // where the compiler does the arithmetic on SSE.
+#include "platform/fp_flags.h"
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "platform/x87.h"
@@ -16,18 +17,6 @@ constexpr int mxcsr_rounding_shift = 13;
 constexpr std::uint32_t mxcsr_masks = 0x1F80;
 constexpr std::uint32_t mxcsr_rounding = 0x6000;
 constexpr std::uint32_t mxcsr_flags = 0x003F;
-
-#if defined(__x86_64__)
-std::uint32_t read_mxcsr() {
-    std::uint32_t value = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(value));
-    return value;
-}
-
-void load_mxcsr(std::uint32_t value) {
-    __asm__ volatile("ldmxcsr %0" : : "m"(value));
-}
-#endif
 
 } // namespace
 

@@ -1,8 +1,5 @@
 #include "platform/linux/handle_table.h"
-
-#include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/linux/kernel.h"
 
 namespace quorlap::platform {
 namespace {
@@ -14,10 +11,16 @@ posix::HandleEntry* table = nullptr;
 // What an unclassified or missing handle counts as.
 posix::HandleEntry unclassified{false, HandleKind::character_device, false};
 
-HandleKind kind_of(const struct stat& status) {
-    if (S_ISCHR(status.st_mode)) return HandleKind::character_device;
-    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return HandleKind::pipe;
+HandleKind kind_of(unsigned mode) {
+    unsigned type = mode & kernel::file_type_bits;
+    if (type == kernel::character_device_type) return HandleKind::character_device;
+    if (type == kernel::fifo_type || type == kernel::socket_type) return HandleKind::pipe;
     return HandleKind::disk_file;
+}
+
+bool is_terminal(int fd) {
+    kernel::TerminalSettings settings{};
+    return kernel::terminal_settings(fd, &settings) == 0;
 }
 
 } // namespace
@@ -30,20 +33,20 @@ posix::HandleEntry& posix::handle_entry(int handle) {
 bool classify_standard_handles() {
     // A reader that goes away, or a file that reaches its size limit, must
     // end in a failed write, not in a signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    kernel::ignore_or_default(kernel::broken_pipe_signal, true);
+    kernel::ignore_or_default(kernel::file_size_signal, true);
     if (table == nullptr) {
         table = static_cast<posix::HandleEntry*>(
             allocate(sizeof(posix::HandleEntry) * standard_handle_count));
         if (table == nullptr) return false;
     }
     for (int handle = 0; handle < standard_handle_count; ++handle) {
-        struct stat status {};
-        if (fstat(handle, &status) == 0) {
+        unsigned mode = 0;
+        if (kernel::file_mode(handle, &mode) == 0) {
             // Only a character device can be a terminal.
-            HandleKind kind = kind_of(status);
+            HandleKind kind = kind_of(mode);
             table[handle] = {true, kind,
-                             kind == HandleKind::character_device && isatty(handle) == 1};
+                             kind == HandleKind::character_device && is_terminal(handle)};
         } else {
             table[handle] = unclassified;
         }

@@ -1,11 +1,7 @@
 #include "platform/linux/handle_table.h"
+#include "platform/linux/kernel.h"
 #include "platform/read_ahead.h"
 #include "platform/typed_line.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace quorlap::platform {
 namespace {
@@ -15,24 +11,28 @@ namespace {
 // slow reader takes later, is not taken for a failure. False when the wait
 // itself fails.
 bool wait_until_ready(int fd, short events) {
-    pollfd wanted{fd, events, 0};
-    while (poll(&wanted, 1, -1) < 0) {
-        if (errno != EINTR) return false;
+    kernel::PollFd wanted{fd, events, 0};
+    for (;;) {
+        long result = kernel::poll_forever(&wanted, 1);
+        if (result >= 0) return true;
+        if (result != -EINTR) return false;
     }
-    return true;
 }
 
 bool would_block(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// One read; an interrupted read is made again.
-ssize_t read_waiting(int fd, void* buffer, std::size_t capacity) {
+// One read; an interrupted read is made again. A failure is the error
+// number negated.
+long read_waiting(int fd, void* buffer, std::size_t capacity) {
     for (;;) {
-        ssize_t got = read(fd, buffer, capacity);
+        long got = kernel::read(fd, buffer, capacity);
         if (got >= 0) return got;
-        if (errno == EINTR) continue;
-        if (!would_block(errno) || !wait_until_ready(fd, POLLIN)) return -1;
+        if (got == -EINTR) continue;
+        if (!would_block(kernel::error_of(got)) || !wait_until_ready(fd, kernel::poll_in)) {
+            return got;
+        }
     }
 }
 
@@ -48,7 +48,7 @@ constinit TypedLine terminal_line;
 ReadOutcome read_terminal_line(int fd) {
     ReadOutcome outcome =
         terminal_line.read(TypedLine::text_size, [fd](void* into, std::size_t room) {
-            ssize_t got = read_waiting(fd, into, room);
+            long got = read_waiting(fd, into, room);
             if (got < 0) return ReadResult{0, ReadOutcome::failure};
             return ReadResult{static_cast<std::size_t>(got), ReadOutcome::data};
         });
@@ -65,8 +65,8 @@ bool no_room(int error) {
 // A descriptor opened for reading only refuses writes with EBADF, as a
 // closed one does; only the first is a refusal worth reporting.
 bool opened_read_only(int fd) {
-    int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+    long flags = kernel::fcntl(fd, kernel::get_status_flags);
+    return flags >= 0 && (flags & kernel::access_mode_bits) == kernel::read_only;
 }
 
 bool is_terminal(int handle) {
@@ -74,18 +74,18 @@ bool is_terminal(int handle) {
 }
 
 // Carries on from a first write that did not take every byte: put is its
-// result, errno still its error.
+// result (a failure is the error number negated).
 [[gnu::noinline]] WriteResult finish_write(int handle, const char* bytes, std::size_t count,
-                                           ssize_t put) {
+                                           long put) {
     std::size_t transferred = 0;
     for (;;) {
         if (put > 0) {
             transferred += static_cast<std::size_t>(put);
             if (transferred == count) return {transferred, WriteOutcome::written};
         } else {
-            int error = put == 0 ? 0 : errno;
-            bool again =
-                error == EINTR || (would_block(error) && wait_until_ready(handle, POLLOUT));
+            int error = kernel::error_of(put);
+            bool again = error == EINTR ||
+                         (would_block(error) && wait_until_ready(handle, kernel::poll_out));
             if (!again) {
                 if (put == 0 || no_room(error)) return {transferred, WriteOutcome::device_full};
                 if (error == EACCES || error == EPERM ||
@@ -95,7 +95,7 @@ bool is_terminal(int handle) {
                 return {transferred, WriteOutcome::unreported_failure};
             }
         }
-        put = write(handle, bytes + transferred, count - transferred);
+        put = kernel::write(handle, bytes + transferred, count - transferred);
     }
 }
 
@@ -108,7 +108,7 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     // both handles, or a writer waited for): nothing read ahead is held.
     give_back_read_ahead_held();
     if (count == 0) return {0, WriteOutcome::written};
-    ssize_t put = write(handle, bytes, count);
+    long put = kernel::write(handle, bytes, count);
     if (put > 0 && static_cast<std::size_t>(put) == count) return {count, WriteOutcome::written};
     return finish_write(handle, static_cast<const char*>(bytes), count, put);
 }
@@ -122,9 +122,9 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
         }
         return terminal_line.hand_out(buffer, capacity);
     }
-    ssize_t got = read_waiting(handle, buffer, capacity);
+    long got = read_waiting(handle, buffer, capacity);
     if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
-    if (got == 0 || errno == EPIPE || errno == ECONNRESET) return {0, ReadOutcome::end_of_input};
+    if (got == 0 || got == -EPIPE || got == -ECONNRESET) return {0, ReadOutcome::end_of_input};
     return {0, ReadOutcome::failure};
 }
 

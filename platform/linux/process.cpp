@@ -1,10 +1,14 @@
-#include "platform/platform.h"
+#include "platform/linux/kernel.h"
 #include "platform/linux/process_arguments.h"
+#include "platform/platform.h"
 #include "platform/read_ahead.h"
 
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
+
+// The environment the process was started with: the C library's where one
+// starts the process, else set by the program's own entry.
+extern "C" char** environ;
 
 namespace quorlap::platform {
 namespace {
@@ -90,7 +94,7 @@ void release_environment_block(const char* block) {
 [[noreturn]] void exit_process(int status) {
     // Whoever reads standard input next finds it where the reads left it.
     give_back_read_ahead();
-    _exit(status);
+    kernel::exit_group(status);
 }
 
 } // namespace quorlap::platform

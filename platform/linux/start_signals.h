@@ -1,6 +1,7 @@
 // The actions the process was started with for the signals whose action
 // the program sets for itself (its own writes' SIGPIPE and SIGXFSZ, the
-// floating-point traps' SIGFPE), kept so that a command run at the pause
+// floating-point traps' SIGFPE), and the signal mask it was started with
+// (the traps unblock SIGFPE), kept so that a command run at the pause
 // starts with them and not with the program's.
 #pragma once
 
@@ -10,7 +11,8 @@ namespace quorlap::platform::posix {
 void keep_start_signals();
 
 // Sets those signals back to their kept actions: ignored stays ignored, any
-// other is the default, as a handler would not survive an exec anyway.
+// other is the default, as a handler would not survive an exec anyway; and
+// the mask back to the kept one.
 // Safe between fork and exec. Before keep_start_signals has run, every one
 // is set to the default.
 void restore_start_signals();

@@ -1,7 +1,7 @@
-// The POSIX heap: blocks from the arena first, from malloc beyond it, and
+// The POSIX heap: blocks from the arena first, mapped beyond it, and
 // the arena's room given back as its blocks are released.
-#include "platform/platform.h"
 #include "platform/linux/heap_arena.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +102,8 @@ TEST(HeapArena, OnlyTheNewestBlockResizesWhereItLies) {
     EXPECT_NE(arena.allocate(0), nullptr);
 }
 
-// The program's heap itself: a block that outgrows the arena moves to
-// malloc with its bytes, and the arena's room is there again afterwards.
+// The program's heap itself: a block that outgrows the arena moves out
+// of it with its bytes, and the arena's room is there again afterwards.
 TEST(Heap, BlocksMoveOutOfTheArenaWithTheirBytes) {
     auto* small = static_cast<unsigned char*>(allocate(100));
     ASSERT_NE(small, nullptr);

@@ -1,0 +1,236 @@
+// The C library functions that the program's code and the compiler call,
+// for the release program, which links no C library. Copies and fills move
+// 8 or 16 bytes at a time; the scans (memchr over a read-ahead block of a
+// long line, strlen over the environment) test 16 bytes at a time, 64 in
+// the loop, from aligned addresses, so that no load crosses into a page the
+// block does not reach. Built so that the compiler cannot turn the loops
+// back into calls to the functions themselves.
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#else
+#error "no vector scan for this processor"
+#endif
+
+namespace {
+
+using Vector = unsigned char __attribute__((vector_size(16)));
+using Word = std::uint64_t;
+
+template <typename T>
+T load(const unsigned char* at) {
+    T value;
+    __builtin_memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T>
+void store(unsigned char* at, T value) {
+    __builtin_memcpy(at, &value, sizeof value);
+}
+
+// Up to 16 bytes, every load made before any store, so that overlapping
+// blocks are copied as if through a buffer.
+void copy_short(unsigned char* to, const unsigned char* from, std::size_t count) {
+    if (count >= 8) {
+        Word first = load<Word>(from);
+        Word last = load<Word>(from + count - 8);
+        store(to, first);
+        store(to + count - 8, last);
+    } else if (count >= 4) {
+        std::uint32_t first = load<std::uint32_t>(from);
+        std::uint32_t last = load<std::uint32_t>(from + count - 4);
+        store(to, first);
+        store(to + count - 4, last);
+    } else if (count > 0) {
+        unsigned char first = from[0];
+        unsigned char middle = from[count / 2];
+        unsigned char last = from[count - 1];
+        to[0] = first;
+        to[count / 2] = middle;
+        to[count - 1] = last;
+    }
+}
+
+// Front to back; the last 16 bytes are loaded first. Safe for overlapping
+// blocks when the destination lies below the source.
+void copy_forward(unsigned char* to, const unsigned char* from, std::size_t count) {
+    if (count <= 16) {
+        copy_short(to, from, count);
+        return;
+    }
+    Vector last = load<Vector>(from + count - 16);
+    for (std::size_t at = 0; at < count - 16; at += 16) store(to + at, load<Vector>(from + at));
+    store(to + count - 16, last);
+}
+
+// Back to front, the first 16 bytes loaded first: for a destination above
+// an overlapping source.
+void copy_backward(unsigned char* to, const unsigned char* from, std::size_t count) {
+    if (count <= 16) {
+        copy_short(to, from, count);
+        return;
+    }
+    Vector first = load<Vector>(from);
+    for (std::size_t at = count; at > 16; at -= 16) {
+        store(to + at - 16, load<Vector>(from + at - 16));
+    }
+    store(to, first);
+}
+
+// The matches of byte in an aligned 16-byte chunk, bits_per_byte bits for
+// each of its bytes, lowest address lowest; and whether 64 aligned bytes
+// hold a match at all.
+#if defined(__x86_64__)
+constexpr unsigned bits_per_byte = 1;
+
+__attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
+                                                     unsigned char byte) {
+    __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk));
+    __m128i equal = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(byte)));
+    return static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(equal)));
+}
+
+bool any_match_in_64(const unsigned char* chunk, unsigned char byte) {
+    const auto* at = reinterpret_cast<const __m128i*>(chunk);
+    __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    __m128i first = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at), wanted),
+                                 _mm_cmpeq_epi8(_mm_load_si128(at + 1), wanted));
+    __m128i second = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at + 2), wanted),
+                                  _mm_cmpeq_epi8(_mm_load_si128(at + 3), wanted));
+    return _mm_movemask_epi8(_mm_or_si128(first, second)) != 0;
+}
+#else
+constexpr unsigned bits_per_byte = 4;
+
+// The comparison's bytes narrowed to a nibble each.
+__attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
+                                                     unsigned char byte) {
+    uint8x16_t equal = vceqq_u8(vld1q_u8(chunk), vdupq_n_u8(byte));
+    uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(equal), 4);
+    return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
+}
+
+bool any_match_in_64(const unsigned char* chunk, unsigned char byte) {
+    uint8x16_t wanted = vdupq_n_u8(byte);
+    uint8x16_t first =
+        vorrq_u8(vceqq_u8(vld1q_u8(chunk), wanted), vceqq_u8(vld1q_u8(chunk + 16), wanted));
+    uint8x16_t second =
+        vorrq_u8(vceqq_u8(vld1q_u8(chunk + 32), wanted), vceqq_u8(vld1q_u8(chunk + 48), wanted));
+    return vmaxvq_u8(vorrq_u8(first, second)) != 0;
+}
+#endif
+
+std::size_t first_match(Word bits) {
+    return static_cast<std::size_t>(__builtin_ctzll(bits)) / bits_per_byte;
+}
+
+// The offset from start of the first byte equal to byte, looking at no
+// more than limit bytes (the scan may stop later: the caller compares);
+// limit is SIZE_MAX for a scan that must find it.
+std::size_t scan(const unsigned char* start, unsigned char byte, std::size_t limit) {
+    const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 15;
+    const unsigned char* chunk = start - skipped;
+    Word bits = matches(chunk, byte) >> (skipped * bits_per_byte);
+    if (bits != 0) return first_match(bits);
+    std::size_t done = 16 - skipped;
+    // Single chunks up to a 64-byte boundary, then 64 bytes at a time.
+    for (chunk += 16; (reinterpret_cast<std::uintptr_t>(chunk) & 63) != 0; chunk += 16) {
+        if (done >= limit) return done;
+        bits = matches(chunk, byte);
+        if (bits != 0) return done + first_match(bits);
+        done += 16;
+    }
+    for (;;) {
+        if (done >= limit) return done;
+        if (any_match_in_64(chunk, byte)) break;
+        chunk += 64;
+        done += 64;
+    }
+    for (;; chunk += 16, done += 16) {
+        bits = matches(chunk, byte);
+        if (bits != 0) return done + first_match(bits);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void* memcpy(void* destination, const void* source, std::size_t count) {
+    copy_forward(static_cast<unsigned char*>(destination),
+                 static_cast<const unsigned char*>(source), count);
+    return destination;
+}
+
+void* memmove(void* destination, const void* source, std::size_t count) {
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    if (reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from) >= count) {
+        copy_forward(to, from, count);
+    } else {
+        copy_backward(to, from, count);
+    }
+    return destination;
+}
+
+void* memset(void* destination, int value, std::size_t count) {
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto byte = static_cast<unsigned char>(value);
+    if (count < 16) {
+        for (std::size_t at = 0; at < count; ++at) to[at] = byte;
+        return destination;
+    }
+    Vector bytes;
+    for (unsigned char& each : reinterpret_cast<unsigned char(&)[16]>(bytes)) each = byte;
+    for (std::size_t at = 0; at < count - 16; at += 16) store(to + at, bytes);
+    store(to + count - 16, bytes);
+    return destination;
+}
+
+// Bytes compare as unsigned char, as the C library's do.
+int memcmp(const void* left, const void* right, std::size_t count) {
+    const auto* a = static_cast<const unsigned char*>(left);
+    const auto* b = static_cast<const unsigned char*>(right);
+    for (std::size_t at = 0; at < count; ++at) {
+        if (a[at] != b[at]) return a[at] < b[at] ? -1 : 1;
+    }
+    return 0;
+}
+
+void* memchr(const void* block, int value, std::size_t count) {
+    if (count == 0) return nullptr;
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    std::size_t at = scan(bytes, static_cast<unsigned char>(value), count);
+    return at < count ? const_cast<unsigned char*>(bytes + at) : nullptr;
+}
+
+std::size_t strlen(const char* text) {
+    return scan(reinterpret_cast<const unsigned char*>(text), 0, SIZE_MAX);
+}
+
+// The terminating NUL counts as part of the string: searching for it finds
+// the string's end.
+char* strchr(const char* text, int value) {
+    const char wanted = static_cast<char>(value);
+    for (;; ++text) {
+        if (*text == wanted) return const_cast<char*>(text);
+        if (*text == '\0') return nullptr;
+    }
+}
+
+int strncmp(const char* left, const char* right, std::size_t count) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const auto a = static_cast<unsigned char>(left[at]);
+        const auto b = static_cast<unsigned char>(right[at]);
+        if (a != b) return a < b ? -1 : 1;
+        if (a == '\0') return 0;
+    }
+    return 0;
+}
+
+} // extern "C"

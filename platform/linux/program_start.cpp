@@ -1,0 +1,46 @@
+// The release program's own process entry, in place of the C library's
+// start-up: _start (arch/<processor>.h) calls quorlap_start_up with the
+// initial stack, then main with the argument count and the arguments, and
+// ends the process with main's result.
+#include "platform/linux/kernel.h"
+
+#include <cstddef>
+
+__asm__(QUORLAP_PROCESS_ENTRY_CODE);
+
+// What the C library would define: the environment the process started with.
+extern "C" {
+char** environ = nullptr;
+}
+
+namespace {
+
+using Initialiser = void (*)(int, char**, char**);
+
+} // namespace
+
+// The linker brackets the static initialisers' tables with these.
+extern "C" {
+extern const Initialiser __preinit_array_start[] __attribute__((weak, visibility("hidden")));
+extern const Initialiser __preinit_array_end[] __attribute__((weak, visibility("hidden")));
+extern const Initialiser __init_array_start[] __attribute__((weak, visibility("hidden")));
+extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hidden")));
+
+// stack: the argument count, then the arguments and a null, then the
+// environment and a null.
+[[gnu::used]] void quorlap_start_up(long* stack) {
+    int count = static_cast<int>(stack[0]);
+    char** arguments = reinterpret_cast<char**>(stack + 1);
+    environ = arguments + count + 1;
+    for (const Initialiser* at = __preinit_array_start; at != __preinit_array_end; ++at) {
+        (*at)(count, arguments, environ);
+    }
+    for (const Initialiser* at = __init_array_start; at != __init_array_end; ++at) {
+        (*at)(count, arguments, environ);
+    }
+}
+
+[[noreturn, gnu::used]] void quorlap_end_process(int status) {
+    quorlap::platform::kernel::exit_group(status);
+}
+}
