@@ -95,7 +95,8 @@ __attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
     return static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(equal)));
 }
 
-bool any_match_in_64(const unsigned char* chunk, unsigned char byte) {
+__attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
+                                                              unsigned char byte) {
     const auto* at = reinterpret_cast<const __m128i*>(chunk);
     __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
     __m128i first = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at), wanted),
@@ -115,7 +116,8 @@ __attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
     return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
 }
 
-bool any_match_in_64(const unsigned char* chunk, unsigned char byte) {
+__attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
+                                                              unsigned char byte) {
     uint8x16_t wanted = vdupq_n_u8(byte);
     uint8x16_t first =
         vorrq_u8(vceqq_u8(vld1q_u8(chunk), wanted), vceqq_u8(vld1q_u8(chunk + 16), wanted));

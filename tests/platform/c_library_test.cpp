@@ -1,5 +1,6 @@
-// The C library functions the Windows program carries itself, compiled here
-// under names of their own and checked against the C library's.
+// The C library functions a program that links no C library carries itself
+// (the Windows program's, the Linux release program's), compiled here under
+// names of their own and checked against the C library's.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include "platform/fp_flags.h"
 
+#include <cfenv>
 #include <cstdlib>
 #include <cstring>
 
