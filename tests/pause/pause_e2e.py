@@ -203,6 +203,58 @@ class SignalsGivenToTheCommand(unittest.TestCase):
                     self.assertEqual(ignored_signals(f.read()) & watched, ignored)
 
 
+def blocked_signals(status_text):
+    """The signals that a /proc status file shows blocked."""
+    for line in status_text.splitlines():
+        if line.startswith(b"SigBlk:"):
+            mask = int(line.split()[1], 16)
+            return {number for number in signal.Signals if mask >> (number - 1) & 1}
+    raise AssertionError("no SigBlk line in %r" % status_text)
+
+
+def write_mask_recorder(directory):
+    """An interpreter that records the SigBlk line of its own status; a
+    shell would not do, since it may reset its mask as it starts."""
+    path = os.path.join(directory, "mask_recorder")
+    record = os.path.join(directory, "mask")
+    with open(path, "w") as script:
+        script.write("#!%s\nimport sys\nopen(%r, 'wb').write(open('/proc/self/status', 'rb')"
+                     ".read())\n" % (sys.executable, record))
+    os.chmod(path, 0o755)
+    return path, record
+
+
+class WhatTheCommandStartsWith(unittest.TestCase):
+    def test_the_command_gets_the_signal_mask_the_program_was_started_with(self):
+        # The program unblocks SIGFPE for its traps; the command must not
+        # see that.
+        options = {name: ":".join(filter(None, (os.environ.get(name), "handle_sigfpe=0")))
+                   for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")}
+        for blocked in (set(), {signal.SIGFPE, signal.SIGUSR1}):
+            with self.subTest(blocked=sorted(n.name for n in blocked)), \
+                    tempfile.TemporaryDirectory() as directory:
+                interpreter, record = write_mask_recorder(directory)
+                process = subprocess.run(
+                    COMMAND, input=ANSWERS + b"record\n", capture_output=True,
+                    env=environment(SHELL=interpreter, **options), timeout=TIMEOUT,
+                    preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_SETMASK, blocked))
+                self.assertEqual(process.returncode, 0)
+                self.assertEqual(blocked_signals(read_or_none(record) or b""), blocked)
+
+    def test_a_command_starts_with_no_descriptor_to_spare(self):
+        # Standard input, output and error take three of the four.
+        def four_descriptors():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
+
+        with tempfile.TemporaryDirectory() as directory:
+            made = os.path.join(directory, "made")
+            process = subprocess.run(COMMAND, input=ANSWERS + b"mkdir '" + made.encode() + b"'\n",
+                                     capture_output=True, env=environment(), timeout=TIMEOUT,
+                                     preexec_fn=four_descriptors)
+            self.assertEqual((process.returncode, process.stderr), (0, b""))
+            self.assertTrue(os.path.isdir(made))
+
+
 def write_sleeper(directory):
     """A command that says it has started only once it takes the keys'
     signals with their default actions.  A shell given -c catches SIGINT,
