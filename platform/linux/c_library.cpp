@@ -96,7 +96,7 @@ __attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
 }
 
 __attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
-                                                              unsigned char byte) {
+                                                             unsigned char byte) {
     const auto* at = reinterpret_cast<const __m128i*>(chunk);
     __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
     __m128i first = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at), wanted),
@@ -117,7 +117,7 @@ __attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
 }
 
 __attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
-                                                              unsigned char byte) {
+                                                             unsigned char byte) {
     uint8x16_t wanted = vdupq_n_u8(byte);
     uint8x16_t first =
         vorrq_u8(vceqq_u8(vld1q_u8(chunk), wanted), vceqq_u8(vld1q_u8(chunk + 16), wanted));
