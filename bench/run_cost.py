@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
 """Cost of whole runs of quorlap against a floor program on the same input.
 
-  run_cost.py whole  --quorlap Q --floor F [--bare-floor B] --peak-rss P [--runs N]
-  run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--blanks B] [--runs N]
+  run_cost.py whole  --quorlap Q --floor F [--bare-floor B] --peak-rss P [--before Q0]
+                     [--runs N]
+  run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--before Q0 --before-direct D0]
+                     [--blanks B] [--runs N]
 
 Measures user-space instructions (callgrind, total Ir), wall time of paired
 runs in alternating order (spawn to reaped, medians), user and system CPU
 time, and peak resident set (see peak_rss.c), and prints the ratios.
 Standard output of every measured run goes to /dev/null.
 
+Every program runs in an environment set here, the same in every session:
+47 variables like a login session's (the C library's start-up and the
+run-time's copy both scan it), and for the whole run also an empty one.
+
 whole: F is bench/floor.c, a static C program that writes the same
 transcript; B is bench/bare_floor.c, the same without any C library, so
-that F's start-up and exit show apart from the program's own work.
+that F's start-up and exit show apart from the program's own work. Q0, if
+given, is another quorlap (a build from before a change), measured in the
+same alternating runs and shown against the same floors.
 
 growth: R is bench/read_loop.c, run with 132-byte and with 64 KiB reads; D
 is quorlap built without the read-ahead of redirected input. Input comes
 from the file, and once through a pipe that cat fills; last, the pause's
-line holds the blanks, from the file.
+line holds the blanks, from the file. Q0 and D0, if given, are another
+quorlap and its build without read-ahead, run in the same alternation, and
+each row shows them too.
 """
 import argparse
 import gc
@@ -29,6 +39,38 @@ import tempfile
 import time
 
 DIALOGUE_INPUT = b"5\n10\n10\n20\n30\n\n"
+
+
+def login_environment():
+    """47 variables of the sizes a login session's have."""
+    env = {
+        "HOME": "/home/user", "USER": "user", "LOGNAME": "user", "SHELL": "/bin/sh",
+        "PATH": "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games",
+        "LANG": "C.UTF-8", "TERM": "xterm-256color", "PWD": "/home/user/quorlap",
+        "OLDPWD": "/home/user", "SHLVL": "1", "EDITOR": "vi", "PAGER": "less",
+        "LESS": "-R", "MAIL": "/var/mail/user", "TZ": "UTC", "HOSTNAME": "build",
+        "XDG_RUNTIME_DIR": "/run/user/1000", "XDG_SESSION_TYPE": "tty",
+        "XDG_SESSION_CLASS": "user", "XDG_SESSION_ID": "3",
+        "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
+        "XDG_CONFIG_DIRS": "/etc/xdg", "DBUS_SESSION_BUS_ADDRESS": "unix:path=/run/user/1000/bus",
+        "SSH_CONNECTION": "10.0.0.2 50122 10.0.0.5 22", "SSH_CLIENT": "10.0.0.2 50122 22",
+        "SSH_TTY": "/dev/pts/0", "MOTD_SHOWN": "pam", "COLORTERM": "truecolor",
+        "LS_COLORS": "rs=0:di=01;34:ln=01;36:mh=00:pi=40;33:so=01;35:do=01;35:bd=40;33;01:"
+                     "cd=40;33;01:or=40;31;01:mi=00:su=37;41:sg=30;43:ca=00:tw=30;42:ow=34;42:"
+                     "st=37;44:ex=01;32:*.tar=01;31:*.tgz=01;31:*.zip=01;31:*.gz=01;31",
+        "HISTSIZE": "1000", "HISTFILESIZE": "2000", "HISTCONTROL": "ignoreboth",
+        "CC": "gcc", "CXX": "g++", "CFLAGS": "-O2 -g", "MAKEFLAGS": "-j4",
+        "GPG_TTY": "/dev/pts/0", "LC_ALL": "C.UTF-8", "LANGUAGE": "en",
+        "DEBEMAIL": "user@example.org", "DEBFULLNAME": "A User",
+        "VISUAL": "vi", "MANPAGER": "less -s", "CMAKE_GENERATOR": "Ninja",
+        "PYTHONDONTWRITEBYTECODE": "1", "TMPDIR": "/tmp", "_": "/usr/bin/quorlap",
+    }
+    assert len(env) == 47
+    return env
+
+
+ENVIRONMENTS = [("47 variables", login_environment()), ("empty environment", {})]
+GROWTH_ENVIRONMENT = ENVIRONMENTS[0][1]
 
 
 def callgrind_ir(program, input_path, scratch, env=None):
@@ -45,29 +87,29 @@ def callgrind_ir(program, input_path, scratch, env=None):
     raise RuntimeError("no instruction total in " + out)
 
 
-def timed_run(program, input_path):
+def timed_run(program, input_path, env):
     """One run; returns (wall ns, user s, system s, exit status)."""
     actions = [(os.POSIX_SPAWN_OPEN, 0, input_path, os.O_RDONLY, 0),
                (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
     start = time.perf_counter_ns()
-    pid = os.posix_spawn(program, [program], os.environ, file_actions=actions)
+    pid = os.posix_spawn(program, [program], env, file_actions=actions)
     _, status, usage = os.wait4(pid, 0)
     wall = time.perf_counter_ns() - start
     return wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)
 
 
-def paired_runs(programs, input_path, runs, warmup):
+def paired_runs(programs, input_path, env, runs, warmup):
     """Alternates the order in every pair so that drift hits both alike."""
     results = [[] for _ in programs]
     gc.disable()
     try:
         for _ in range(warmup):
             for p in programs:
-                timed_run(p, input_path)
+                timed_run(p, input_path, env)
         for i in range(runs):
             order = range(len(programs)) if i % 2 == 0 else reversed(range(len(programs)))
             for k in order:
-                results[k].append(timed_run(programs[k], input_path))
+                results[k].append(timed_run(programs[k], input_path, env))
     finally:
         gc.enable()
     for p, rows in zip(programs, results):
@@ -77,13 +119,13 @@ def paired_runs(programs, input_path, runs, warmup):
     return results
 
 
-def peak_rss_kb(peak_tool, program, input_path, scratch, runs=5):
+def peak_rss_kb(peak_tool, program, input_path, scratch, env=None, runs=5):
     report = os.path.join(scratch, "peak")
     peaks = []
     for _ in range(runs):
         with open(input_path, "rb") as stdin:
             subprocess.run([peak_tool, report, program], stdin=stdin,
-                           stdout=subprocess.DEVNULL, check=True)
+                           stdout=subprocess.DEVNULL, env=env, check=True)
         with open(report) as f:
             peak, status = (int(x) for x in f.read().split())
         if status != 0:
@@ -100,51 +142,39 @@ def output_of(program, input_path, scratch):
         return f.read(), status
 
 
-def ratio_row(name, ours, floor, unit, fmt="{:,.0f}"):
-    ratio = ours / floor if floor > 0 else None
-    shown = "%8.2fx" % ratio if ratio is not None else "%9s" % "-"
-    print("%-24s %16s %16s %s" % (name + " (" + unit + ")", fmt.format(ours),
-                                  fmt.format(floor), shown))
+def floor_row(name, values, floors, unit, fmt="{:,.0f}"):
+    """The quorlap builds, then each floor with their ratios to it."""
+    cells = ["%16s" % fmt.format(value) for value in values[:-floors]]
+    for value in values[-floors:]:
+        ratios = " ".join("%7.2fx" % (ours / value) if value > 0 else "%8s" % "-"
+                          for ours in values[:-floors])
+        cells.append("%16s %s" % (fmt.format(value), ratios))
+    print("%-24s %s" % (name + " (" + unit + ")", " ".join(cells)))
 
 
-def floor_row(name, values, unit, fmt="{:,.0f}"):
-    """quorlap, then each floor with quorlap's ratio to it."""
-    cells = []
-    for value in values[1:]:
-        ratio = values[0] / value if value > 0 else None
-        cells.append("%16s %s" % (fmt.format(value),
-                                  "%8.2fx" % ratio if ratio is not None else "%9s" % "-"))
-    print("%-24s %16s %s" % (name + " (" + unit + ")", fmt.format(values[0]), " ".join(cells)))
-
-
-def measure(args, input_path, scratch):
-    programs = [args.quorlap, args.floor] + ([args.bare_floor] if args.bare_floor else [])
-    labels = [os.path.basename(p) for p in programs]
-    print("%-24s %16s %s" % ("", labels[0],
-                             " ".join("%16s %9s" % (label, "ratio") for label in labels[1:])))
+def measure(args, input_path, scratch, title, env):
+    ours = [args.quorlap] + ([args.before] if args.before else [])
+    floors = [args.floor] + ([args.bare_floor] if args.bare_floor else [])
+    programs = ours + floors
+    labels = ["quorlap"] + (["before"] if args.before else []) + \
+        [os.path.basename(p) for p in floors]
+    print("\n%s:\n%-24s %s %s" % (title, "", " ".join("%16s" % label for label in labels[:len(ours)]),
+                                   " ".join("%16s %s" % (label, " ".join("%8s" % "ratio" for _ in ours))
+                                            for label in labels[len(ours):])))
     if not args.no_callgrind:
-        # The C library's start-up scans the environment, and so does the
-        # run-time's copy of it: both programs' counts grow with its size.
-        ir = [callgrind_ir(p, input_path, scratch) for p in programs]
-        floor_row("instructions", ir, "Ir")
-        if args.empty_env_too:
-            empty = [callgrind_ir(p, input_path, scratch, env={}) for p in programs]
-            floor_row("  empty environment", empty, "Ir")
-        if args.bare_floor:
-            print("instructions, the C library's start-up and exit (floor - bare): %s Ir"
-                  "; quorlap's own (quorlap - floor): %s Ir" %
-                  ("{:,}".format(ir[1] - ir[2]), "{:,}".format(ir[0] - ir[1])))
-    runs = paired_runs(programs, input_path, args.runs, args.warmup)
+        ir = [callgrind_ir(p, input_path, scratch, env) for p in programs]
+        floor_row("instructions", ir, len(floors), "Ir")
+    runs = paired_runs(programs, input_path, env, args.runs, args.warmup)
     wall = [statistics.median(r[0] for r in rows) / 1000 for rows in runs]
     user = [statistics.median(r[1] for r in rows) * 1e6 for rows in runs]
     system = [statistics.median(r[2] for r in rows) * 1e6 for rows in runs]
-    floor_row("wall, median", wall, "us", "{:,.1f}")
-    floor_row("user CPU, median", user, "us")
-    floor_row("system CPU, median", system, "us")
-    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in programs]
-    floor_row("peak RSS", rss, "kB")
-    print("(%d environment variables; %d paired runs after %d warm-up pairs)" %
-          (len(os.environ), args.runs, args.warmup))
+    floor_row("wall, median", wall, len(floors), "us", "{:,.1f}")
+    floor_row("user CPU, median", user, len(floors), "us")
+    floor_row("system CPU, median", system, len(floors), "us")
+    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch, env) for p in programs]
+    floor_row("peak RSS", rss, len(floors), "kB")
+    print("(%d environment variables; %d paired runs after %d warm-up rounds)" %
+          (len(env), args.runs, args.warmup))
 
 
 def whole(args, scratch):
@@ -153,13 +183,13 @@ def whole(args, scratch):
         f.write(DIALOGUE_INPUT)
     ours, our_status = output_of(args.quorlap, input_path, scratch)
     floors = [args.floor] + ([args.bare_floor] if args.bare_floor else [])
-    for floor_program in floors:
-        floor, _ = output_of(floor_program, input_path, scratch)
-        same = "identical" if ours == floor else "DIFFERENT"
+    for other in floors + ([args.before] if args.before else []):
+        theirs, _ = output_of(other, input_path, scratch)
+        same = "identical" if ours == theirs else "DIFFERENT"
         print("transcript: quorlap %d bytes (exit %d), %s %d bytes: %s" %
-              (len(ours), our_status, os.path.basename(floor_program), len(floor), same))
-    args.empty_env_too = True
-    measure(args, input_path, scratch)
+              (len(ours), our_status, os.path.basename(other), len(theirs), same))
+    for title, env in ENVIRONMENTS:
+        measure(args, input_path, scratch, title, env)
 
 
 def timed_command(argv, input_path, through_pipe):
@@ -169,17 +199,17 @@ def timed_command(argv, input_path, through_pipe):
         actions = [(os.POSIX_SPAWN_OPEN, 0, input_path, os.O_RDONLY, 0),
                    (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
         start = time.perf_counter_ns()
-        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+        pid = os.posix_spawn(argv[0], argv, GROWTH_ENVIRONMENT, file_actions=actions)
         _, status, usage = os.wait4(pid, 0)
         wall = time.perf_counter_ns() - start
         return wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)
     read_end, write_end = os.pipe()
     cat = shutil.which("cat") or "/bin/cat"
     start = time.perf_counter_ns()
-    feeder = os.posix_spawn(cat, [cat, input_path], os.environ,
+    feeder = os.posix_spawn(cat, [cat, input_path], GROWTH_ENVIRONMENT,
                             file_actions=[(os.POSIX_SPAWN_DUP2, write_end, 1),
                                           (os.POSIX_SPAWN_CLOSE, read_end)])
-    pid = os.posix_spawn(argv[0], argv, os.environ,
+    pid = os.posix_spawn(argv[0], argv, GROWTH_ENVIRONMENT,
                          file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0),
                                        (os.POSIX_SPAWN_CLOSE, write_end),
                                        (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)])
@@ -213,11 +243,18 @@ def paired_commands(commands, input_path, through_pipe, runs, warmup):
 
 
 def compared(title, names, medians):
-    """Wall, user and system time of two commands, with their ratio."""
-    print("%s\n%-24s %16s %16s %9s" % (title, "", names[0], names[1], "ratio"))
-    ratio_row("wall, median", medians[0][0] / 1000, medians[1][0] / 1000, "us", "{:,.1f}")
-    ratio_row("user CPU, median", medians[0][1] * 1e6, medians[1][1] * 1e6, "us")
-    ratio_row("system CPU, median", medians[0][2] * 1e6, medians[1][2] * 1e6, "us")
+    """Wall, user and system time of commands against the last one, with
+    their ratios to it."""
+    print("%s\n%-24s %s" % (title, "", " ".join("%16s %9s" % (name, "ratio")
+                                              for name in names[:-1]) + " %16s" % names[-1]))
+    for row, scale, unit, fmt in (("wall, median", 1e-3, "us", "{:,.1f}"),
+                                  ("user CPU, median", 1e6, "us", "{:,.0f}"),
+                                  ("system CPU, median", 1e6, "us", "{:,.0f}")):
+        k = ["wall, median", "user CPU, median", "system CPU, median"].index(row)
+        values = [m[k] * scale for m in medians]
+        cells = ["%16s %8.2fx" % (fmt.format(v), v / values[-1] if values[-1] > 0 else 0)
+                 for v in values[:-1]]
+        print("%-24s %s %16s" % (row + " (" + unit + ")", " ".join(cells), fmt.format(values[-1])))
 
 
 def long_line_input(path, before, blanks, after):
@@ -239,33 +276,46 @@ def growth(args, scratch):
     input_path = os.path.join(scratch, "input")
     long_line_input(input_path, b"5", args.blanks, b"\n" + DIALOGUE_INPUT[2:])
     quorlap, direct = [args.quorlap], [args.direct]
+    before = [[args.before]] if args.before else []
+    before_direct = [[args.before_direct]] if args.before_direct else []
     loop_132, loop_64k = [args.floor, "132"], [args.floor, "65536"]
     if not args.no_callgrind:
-        ir = [callgrind_ir(p, input_path, scratch) for p in (args.quorlap, args.direct)]
-        print("%-24s %16s %16s %9s" % ("", "quorlap", "no read-ahead", "ratio"))
-        ratio_row("instructions, file", ir[0], ir[1], "Ir")
+        programs = [args.quorlap, args.direct] + [c[0] for c in before + before_direct]
+        ir = [callgrind_ir(p, input_path, scratch, GROWTH_ENVIRONMENT) for p in programs]
+        print("instructions, file (Ir): %s" % ", ".join(
+            "%s %s" % (name, "{:,}".format(value)) for name, value in
+            zip(["quorlap", "no read-ahead"] + (["before"] if before else []) +
+                (["before, no read-ahead"] if before_direct else []), ir)))
     # One set of alternating runs for the file, so that every ratio of it
     # comes from the same moments.
-    file_runs = paired_commands([quorlap, loop_64k, loop_132, direct], input_path, False,
+    names = ["quorlap"] + (["before"] if before else [])
+    direct_names = ["no read-ahead"] + (["before, no r-a"] if before_direct else [])
+    ours = [quorlap] + before
+    ours_direct = [direct] + before_direct
+    file_runs = paired_commands(ours + ours_direct + [loop_64k, loop_132], input_path, False,
                                 args.runs, args.warmup)
-    compared("standard input from the file:", ["quorlap", "64 KiB loop"],
-             [file_runs[0], file_runs[1]])
-    compared("", ["quorlap", "132-byte loop"], [file_runs[0], file_runs[2]])
-    compared("", ["no read-ahead", "132-byte loop"], [file_runs[3], file_runs[2]])
-    pipe_runs = paired_commands([quorlap, loop_132], input_path, True, args.runs, args.warmup)
-    compared("standard input through a pipe:", ["quorlap", "132-byte loop"], pipe_runs)
-    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch) for p in (args.quorlap, args.direct)]
-    print("%-24s %16s %16s %9s" % ("", "quorlap", "no read-ahead", "more"))
-    print("%-24s %16s %16s %+7d kB" % ("peak RSS, file (kB)", "{:,}".format(rss[0]),
-                                        "{:,}".format(rss[1]), rss[0] - rss[1]))
+    n, d = len(ours), len(ours_direct)
+    compared("standard input from the file:", names + ["64 KiB loop"],
+             file_runs[:n] + [file_runs[n + d]])
+    compared("", names + ["132-byte loop"], file_runs[:n] + [file_runs[n + d + 1]])
+    compared("", direct_names + ["132-byte loop"], file_runs[n:n + d] + [file_runs[n + d + 1]])
+    pipe_runs = paired_commands(ours + [loop_132], input_path, True, args.runs, args.warmup)
+    compared("standard input through a pipe:", names + ["132-byte loop"], pipe_runs)
+    programs = [args.quorlap, args.direct] + [c[0] for c in before + before_direct]
+    rss = [peak_rss_kb(args.peak_rss, p, input_path, scratch, GROWTH_ENVIRONMENT)
+           for p in programs]
+    print("peak RSS, file (kB): %s" % ", ".join(
+        "%s %s" % (name, "{:,}".format(value)) for name, value in
+        zip(["quorlap", "no read-ahead"] + (["before"] if before else []) +
+            (["before, no read-ahead"] if before_direct else []), rss)))
     # The pause's line as long, after the five answers: blanks, so that no
     # command runs.
     pause_path = os.path.join(scratch, "pause-input")
     long_line_input(pause_path, DIALOGUE_INPUT[:-1], args.blanks, b"\n")
-    pause_runs = paired_commands([quorlap, loop_64k], pause_path, False, args.runs, args.warmup)
-    compared("the pause's line from the file:", ["quorlap", "64 KiB loop"], pause_runs)
+    pause_runs = paired_commands(ours + [loop_64k], pause_path, False, args.runs, args.warmup)
+    compared("the pause's line from the file:", names + ["64 KiB loop"], pause_runs)
     print("(%d environment variables; %d paired runs after %d warm-up runs)" %
-          (len(os.environ), args.runs, args.warmup))
+          (len(GROWTH_ENVIRONMENT), args.runs, args.warmup))
 
 
 def main():
@@ -276,6 +326,8 @@ def main():
     parser.add_argument("--bare-floor", help="whole: the floor without a C library")
     parser.add_argument("--peak-rss", required=True)
     parser.add_argument("--direct", help="growth: quorlap without the read-ahead")
+    parser.add_argument("--before", help="another quorlap, measured alongside")
+    parser.add_argument("--before-direct", help="growth: that quorlap without the read-ahead")
     parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--warmup", type=int, default=10)
     parser.add_argument("--blanks", type=int, default=100_000_000)

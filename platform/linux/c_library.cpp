@@ -56,7 +56,7 @@ void copy_short(unsigned char* to, const unsigned char* from, std::size_t count)
     }
 }
 
-// Front to back; the last 16 bytes are loaded first. Safe for overlapping
+// Front to back; the last 32 bytes are loaded first. Safe for overlapping
 // blocks when the destination lies below the source.
 void copy_forward(unsigned char* to, const unsigned char* from, std::size_t count) {
     if (count <= 16) {
@@ -64,7 +64,19 @@ void copy_forward(unsigned char* to, const unsigned char* from, std::size_t coun
         return;
     }
     Vector last = load<Vector>(from + count - 16);
-    for (std::size_t at = 0; at < count - 16; at += 16) store(to + at, load<Vector>(from + at));
+    if (count <= 32) {
+        store(to, load<Vector>(from));
+        store(to + count - 16, last);
+        return;
+    }
+    Vector before_last = load<Vector>(from + count - 32);
+    for (std::size_t at = 0; at < count - 32; at += 32) {
+        Vector first = load<Vector>(from + at);
+        Vector second = load<Vector>(from + at + 16);
+        store(to + at, first);
+        store(to + at + 16, second);
+    }
+    store(to + count - 32, before_last);
     store(to + count - 16, last);
 }
 
@@ -132,8 +144,8 @@ std::size_t first_match(Word bits) {
 }
 
 // The offset from start of the first byte equal to byte, looking at no
-// more than limit bytes (the scan may stop later: the caller compares);
-// limit is SIZE_MAX for a scan that must find it.
+// more than limit bytes (the scan may stop later: the caller compares).
+// Long blocks are the point: 64 bytes are tested at a time.
 std::size_t scan(const unsigned char* start, unsigned char byte, std::size_t limit) {
     const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 15;
     const unsigned char* chunk = start - skipped;
@@ -183,14 +195,23 @@ void* memmove(void* destination, const void* source, std::size_t count) {
 void* memset(void* destination, int value, std::size_t count) {
     auto* to = static_cast<unsigned char*>(destination);
     const auto byte = static_cast<unsigned char>(value);
-    if (count < 16) {
-        for (std::size_t at = 0; at < count; ++at) to[at] = byte;
-        return destination;
+    const Word word = Word{0x0101010101010101} * byte;
+    if (count >= 16) {
+        Vector bytes = {};
+        bytes += byte;
+        for (std::size_t at = 0; at < count - 16; at += 16) store(to + at, bytes);
+        store(to + count - 16, bytes);
+    } else if (count >= 8) {
+        store(to, word);
+        store(to + count - 8, word);
+    } else if (count >= 4) {
+        store(to, static_cast<std::uint32_t>(word));
+        store(to + count - 4, static_cast<std::uint32_t>(word));
+    } else if (count > 0) {
+        to[0] = byte;
+        to[count / 2] = byte;
+        to[count - 1] = byte;
     }
-    Vector bytes;
-    for (unsigned char& each : reinterpret_cast<unsigned char(&)[16]>(bytes)) each = byte;
-    for (std::size_t at = 0; at < count - 16; at += 16) store(to + at, bytes);
-    store(to + count - 16, bytes);
     return destination;
 }
 
@@ -211,8 +232,19 @@ void* memchr(const void* block, int value, std::size_t count) {
     return at < count ? const_cast<unsigned char*>(bytes + at) : nullptr;
 }
 
+// The chunks from the one that holds the first byte; most strings here
+// are short.
 std::size_t strlen(const char* text) {
-    return scan(reinterpret_cast<const unsigned char*>(text), 0, SIZE_MAX);
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 15;
+    const unsigned char* chunk = start - skipped;
+    Word bits = matches(chunk, 0) >> (skipped * bits_per_byte);
+    if (bits != 0) return first_match(bits);
+    for (;;) {
+        chunk += 16;
+        bits = matches(chunk, 0);
+        if (bits != 0) return static_cast<std::size_t>(chunk - start) + first_match(bits);
+    }
 }
 
 // The terminating NUL counts as part of the string: searching for it finds

@@ -99,14 +99,20 @@ bool is_terminal(int handle) {
     }
 }
 
+// The file may be written or changed by the write (the same file on both
+// handles, or a writer waited for): nothing read ahead is held. Apart, so
+// that the usual write saves no registers for a call.
+[[gnu::noinline]] WriteResult write_giving_back(int handle, const void* bytes, std::size_t count) {
+    give_back_read_ahead();
+    return write_bytes(handle, bytes, count);
+}
+
 } // namespace
 
 // Nearly every write takes all of its bytes at once; only the rest needs
 // the loop.
 WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
-    // The file may be written or changed by the write (the same file on
-    // both handles, or a writer waited for): nothing read ahead is held.
-    give_back_read_ahead_held();
+    if (standard_input_read_ahead.holds()) return write_giving_back(handle, bytes, count);
     if (count == 0) return {0, WriteOutcome::written};
     long put = kernel::write(handle, bytes, count);
     if (put > 0 && static_cast<std::size_t>(put) == count) return {count, WriteOutcome::written};

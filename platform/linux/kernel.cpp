@@ -11,7 +11,7 @@ extern "C" void quorlap_signal_return();
 namespace quorlap::platform::kernel {
 
 long file_mode(int fd, unsigned* mode) {
-    struct stat status {};
+    struct stat status; // filled by the kernel; read only when it succeeds
     long result = system_call(__NR_fstat, fd, word(&status));
     if (result == 0) *mode = status.st_mode;
     return result;

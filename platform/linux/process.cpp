@@ -7,8 +7,10 @@
 #include <cstring>
 
 // The environment the process was started with: the C library's where one
-// starts the process, else set by the program's own entry.
+// starts the process, else set by the program's own entry, which also
+// defines the second: the array exactly as the kernel laid it out.
 extern "C" char** environ;
+extern "C" char** quorlap_kernel_environment __attribute__((weak));
 
 namespace quorlap::platform {
 namespace {
@@ -20,6 +22,26 @@ std::size_t arguments_size = 0;
 
 std::uintptr_t address(const char* text) {
     return reinterpret_cast<std::uintptr_t>(text);
+}
+
+// The kernel puts the strings one after another in the order of the array,
+// so only an empty one (two NULs in a row) and the last one's end need
+// looking for. False when the array is not the kernel's or holds an empty
+// string.
+bool measure_as_laid_out(std::size_t& size, std::size_t& count) {
+    if (&quorlap_kernel_environment == nullptr || environ != quorlap_kernel_environment) {
+        return false;
+    }
+    char** entry = environ;
+    if (*entry == nullptr) return true;
+    for (; entry[1] != nullptr; ++entry) {
+        if (address(entry[1]) - address(entry[0]) < 2) return false;
+    }
+    std::size_t last = std::strlen(*entry);
+    if (last == 0) return false;
+    size = address(*entry) + last + 1 - address(*environ);
+    count = static_cast<std::size_t>(entry - environ) + 1;
+    return true;
 }
 
 } // namespace
@@ -60,8 +82,9 @@ StartupStrings environment_block() {
     // whole; after a change it is copied string by string.
     std::size_t size = 0;
     std::size_t count = 0;
+    const bool measured = measure_as_laid_out(size, count);
     bool in_one_piece = true;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
+    for (char** entry = environ; !measured && *entry != nullptr; ++entry) {
         if (**entry == '\0') {
             in_one_piece = false;
             continue;

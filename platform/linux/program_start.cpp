@@ -8,9 +8,12 @@
 
 __asm__(QUORLAP_PROCESS_ENTRY_CODE);
 
-// What the C library would define: the environment the process started with.
+// What the C library would define: the environment the process started
+// with; and the same array, which tells whoever reads environ that it is
+// still the kernel's.
 extern "C" {
 char** environ = nullptr;
+char** quorlap_kernel_environment = nullptr;
 }
 
 namespace {
@@ -32,6 +35,7 @@ extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hid
     int count = static_cast<int>(stack[0]);
     char** arguments = reinterpret_cast<char**>(stack + 1);
     environ = arguments + count + 1;
+    quorlap_kernel_environment = environ;
     for (const Initialiser* at = __preinit_array_start; at != __preinit_array_end; ++at) {
         (*at)(count, arguments, environ);
     }
