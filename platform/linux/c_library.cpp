@@ -9,7 +9,8 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <cpuid.h>
+#include <immintrin.h>
 #elif defined(__aarch64__)
 #include <arm_neon.h>
 #else
@@ -171,6 +172,80 @@ std::size_t scan(const unsigned char* start, unsigned char byte, std::size_t lim
     }
 }
 
+#if defined(__x86_64__)
+// Long blocks on x86-64 go 32 bytes a chunk and 128 a loop where the
+// processor and the system have AVX2, as the C library's memchr does; the
+// processor is asked once, at the first long block, since the question
+// traps to the hypervisor on some machines and an ordinary run never needs
+// the answer.
+constexpr std::size_t long_block = 1024;
+
+bool has_avx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    constexpr unsigned osxsave = 1U << 27, avx = 1U << 28;
+    if ((c & (osxsave | avx)) != (osxsave | avx)) return false;
+    unsigned low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6) != 0x6) return false; // the system saves the SSE and AVX registers
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    return (b & (1U << 5)) != 0;
+}
+
+enum class Wide : unsigned char { unknown, yes, no };
+Wide wide_scans = Wide::unknown;
+
+__attribute__((target("avx2"), no_sanitize("address"), always_inline)) inline unsigned
+matches_in(const unsigned char* chunk, __m256i wanted) {
+    __m256i bytes = _mm256_load_si256(reinterpret_cast<const __m256i*>(chunk));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
+}
+
+__attribute__((target("avx2"), no_sanitize("address"))) std::size_t
+scan_wide(const unsigned char* start, unsigned char byte, std::size_t limit) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
+    const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 31;
+    const unsigned char* chunk = start - skipped;
+    unsigned bits = matches_in(chunk, wanted) >> skipped;
+    if (bits != 0) return static_cast<std::size_t>(__builtin_ctz(bits));
+    std::size_t done = 32 - skipped;
+    for (chunk += 32; (reinterpret_cast<std::uintptr_t>(chunk) & 127) != 0; chunk += 32) {
+        if (done >= limit) return done;
+        bits = matches_in(chunk, wanted);
+        if (bits != 0) return done + static_cast<std::size_t>(__builtin_ctz(bits));
+        done += 32;
+    }
+    for (;;) {
+        if (done >= limit) return done;
+        const auto* at = reinterpret_cast<const __m256i*>(chunk);
+        __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_load_si256(at), wanted),
+                                        _mm256_cmpeq_epi8(_mm256_load_si256(at + 1), wanted));
+        __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_load_si256(at + 2), wanted),
+                                         _mm256_cmpeq_epi8(_mm256_load_si256(at + 3), wanted));
+        if (_mm256_movemask_epi8(_mm256_or_si256(first, second)) != 0) break;
+        chunk += 128;
+        done += 128;
+    }
+    for (;; chunk += 32, done += 32) {
+        bits = matches_in(chunk, wanted);
+        if (bits != 0) return done + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+}
+
+bool scan_wide_here(std::size_t count) {
+    if (count < long_block) return false;
+    if (wide_scans == Wide::unknown) wide_scans = has_avx2() ? Wide::yes : Wide::no;
+    return wide_scans == Wide::yes;
+}
+#else
+bool scan_wide_here(std::size_t) {
+    return false;
+}
+std::size_t scan_wide(const unsigned char* start, unsigned char byte, std::size_t limit) {
+    return scan(start, byte, limit);
+}
+#endif
+
 } // namespace
 
 extern "C" {
@@ -228,7 +303,9 @@ int memcmp(const void* left, const void* right, std::size_t count) {
 void* memchr(const void* block, int value, std::size_t count) {
     if (count == 0) return nullptr;
     const auto* bytes = static_cast<const unsigned char*>(block);
-    std::size_t at = scan(bytes, static_cast<unsigned char>(value), count);
+    const auto byte = static_cast<unsigned char>(value);
+    std::size_t at =
+        scan_wide_here(count) ? scan_wide(bytes, byte, count) : scan(bytes, byte, count);
     return at < count ? const_cast<unsigned char*>(bytes + at) : nullptr;
 }
 

@@ -78,6 +78,27 @@ TEST(CLibrarySweep, ScansFindTheFirstByteWithinTheBlockOnly) {
     }
 }
 
+// A long block takes another path (wider chunks where the processor has
+// them): the places near both ends and a sample between, at every offset
+// that changes how the chunks fall.
+TEST(CLibrarySweep, LongBlocksAreScannedToTheirEndsAndNoFurther) {
+    for (std::size_t count : {1024U, 1025U, 1100U, 1279U, 1280U, 1281U, 2085U}) {
+        std::vector<unsigned char> bytes(count + 256, 'a');
+        for (std::size_t offset = 0; offset < 160; offset += (offset < 40 ? 1 : 29)) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << ", count " << count);
+            unsigned char* block = bytes.data() + offset;
+            block[count] = '\n';
+            ASSERT_EQ(tested_memchr(block, '\n', count), nullptr);
+            for (std::size_t at = 0; at < count; at += (at < 160 || at + 160 > count ? 1 : 7)) {
+                block[at] = '\n';
+                ASSERT_EQ(tested_memchr(block, '\n', count), block + at) << at;
+                block[at] = 'a';
+            }
+            block[count] = 'a';
+        }
+    }
+}
+
 TEST(CLibrarySweep, ComparesUpToTheCountOrTheFirstNul) {
     struct Case {
         const char* left;
