@@ -29,7 +29,9 @@ string(CONCAT copyright
        "Files: *\n"
        "Copyright: ${holder}\n"
        "License: Expat\n"
-       "Comment: The MIT license, as in the file LICENSE of the source.\n"
+       "Comment: The MIT license, as in the file LICENSE of the source. The program\n"
+       " is the project's own code alone: it makes its own system calls and links\n"
+       " no C library and no other library.\n"
        "\n"
        "License: Expat\n"
        "${text}")
