@@ -4,7 +4,9 @@
 # in 64 KiB and in 132-byte reads, and against quorlap built without the
 # read-ahead of redirected input; from the file and through a pipe. Then the
 # pause's line as long, after the five answers, against the 64 KiB loop. Extra
-# arguments go to run_cost.py (for example --blanks 10000000). Only the
+# arguments go to run_cost.py (for example --blanks 10000000, or --before
+# OTHER/quorlap --before-direct OTHER/tests/redirected_input/quorlap_direct_reads
+# for a build from before a change, run in the same alternation). Only the
 # programs measured are built.
 set -eu
 cd "$(dirname "$0")/.."
