@@ -166,13 +166,14 @@ class Redirected(unittest.TestCase):
                     self.assertIsNone(read_or_none(planted))
 
 
-def ignored_signals(status_text):
-    """The signals that a /proc status file shows ignored."""
+def status_signals(status_text, field=b"SigIgn"):
+    """The signals that a /proc status file shows in a field: ignored
+    (SigIgn) or blocked (SigBlk)."""
     for line in status_text.splitlines():
-        if line.startswith(b"SigIgn:"):
+        if line.startswith(field + b":"):
             mask = int(line.split()[1], 16)
             return {number for number in signal.Signals if mask >> (number - 1) & 1}
-    raise AssertionError("no SigIgn line in %r" % status_text)
+    raise AssertionError("no %s line in %r" % (field.decode(), status_text))
 
 
 class SignalsGivenToTheCommand(unittest.TestCase):
@@ -200,16 +201,7 @@ class SignalsGivenToTheCommand(unittest.TestCase):
                                          restore_signals=False, preexec_fn=start)
                 self.assertEqual(process.returncode, 0)
                 with open(status, "rb") as f:
-                    self.assertEqual(ignored_signals(f.read()) & watched, ignored)
-
-
-def blocked_signals(status_text):
-    """The signals that a /proc status file shows blocked."""
-    for line in status_text.splitlines():
-        if line.startswith(b"SigBlk:"):
-            mask = int(line.split()[1], 16)
-            return {number for number in signal.Signals if mask >> (number - 1) & 1}
-    raise AssertionError("no SigBlk line in %r" % status_text)
+                    self.assertEqual(status_signals(f.read()) & watched, ignored)
 
 
 def write_mask_recorder(directory):
@@ -239,7 +231,7 @@ class WhatTheCommandStartsWith(unittest.TestCase):
                     env=environment(SHELL=interpreter, **options), timeout=TIMEOUT,
                     preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_SETMASK, blocked))
                 self.assertEqual(process.returncode, 0)
-                self.assertEqual(blocked_signals(read_or_none(record) or b""), blocked)
+                self.assertEqual(status_signals(read_or_none(record) or b"", b"SigBlk"), blocked)
 
     def test_a_command_starts_with_no_descriptor_to_spare(self):
         # Standard input, output and error take three of the four.
