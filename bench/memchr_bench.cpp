@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         std::size_t size;
         bool ends;
     };
-    const Set sets[] = {{"record", 131, true}, {"block", 65535, true}, {"no_line_end", 65535, false}};
+    const Set sets[] = {
+        {"record", 131, true}, {"block", 65535, true}, {"no_line_end", 65535, false}};
     std::vector<quorlap::bench::Comparison> comparisons;
     for (const Set& set : sets) {
         benchmark::RegisterBenchmark((std::string(set.name) + "/own").c_str(), scan, with_own,
