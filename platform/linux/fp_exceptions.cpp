@@ -81,8 +81,8 @@ void on_sigfpe(int signal_number, kernel::SignalInfo* info, void* context) {
 
 void install_fp_trap_handler(FpTrapHandler handler) {
     trap_handler = handler;
-    kernel::SignalAction action{reinterpret_cast<void*>(on_sigfpe), kernel::take_signal_info,
-                                nullptr, 0};
+    kernel::SignalAction action{reinterpret_cast<std::uintptr_t>(on_sigfpe),
+                                kernel::take_signal_info, nullptr, 0};
     kernel::set_signal_action(kernel::floating_point_signal, &action, nullptr);
     // A trap that arrives while its signal is blocked kills the process, so
     // a mask inherited with SIGFPE in it would make every trap fatal.

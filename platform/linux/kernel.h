@@ -108,11 +108,11 @@ constexpr SignalSet signal_bit(int signal) {
 
 inline constexpr unsigned long take_signal_info = 0x00000004; // SA_SIGINFO
 inline constexpr unsigned long names_restorer = 0x04000000;   // SA_RESTORER
-inline void* const default_action = reinterpret_cast<void*>(0);
-inline void* const ignore_action = reinterpret_cast<void*>(1);
+inline constexpr std::uintptr_t default_action = 0;           // SIG_DFL
+inline constexpr std::uintptr_t ignore_action = 1;            // SIG_IGN
 
 struct SignalAction {
-    void* handler; // default_action, ignore_action or the handler
+    std::uintptr_t handler; // default_action, ignore_action or the handler's address
     unsigned long flags;
     void (*restorer)();
     SignalSet mask;
