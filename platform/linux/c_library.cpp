@@ -146,30 +146,27 @@ std::size_t first_match(Word bits) {
 
 // The offset from start of the first byte equal to byte, looking at no
 // more than limit bytes (the scan may stop later: the caller compares).
-// Long blocks are the point: 64 bytes are tested at a time.
+// Chunks are aligned, so that no load crosses into a page the block does
+// not reach; four at a time, each holding a byte of the block.
 std::size_t scan(const unsigned char* start, unsigned char byte, std::size_t limit) {
     const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 15;
     const unsigned char* chunk = start - skipped;
     Word bits = matches(chunk, byte) >> (skipped * bits_per_byte);
     if (bits != 0) return first_match(bits);
     std::size_t done = 16 - skipped;
-    // Single chunks up to a 64-byte boundary, then 64 bytes at a time.
-    for (chunk += 16; (reinterpret_cast<std::uintptr_t>(chunk) & 63) != 0; chunk += 16) {
-        if (done >= limit) return done;
-        bits = matches(chunk, byte);
-        if (bits != 0) return done + first_match(bits);
-        done += 16;
+    chunk += 16;
+    for (; done + 48 < limit; chunk += 64, done += 64) {
+        if (!any_match_in_64(chunk, byte)) continue;
+        for (;; chunk += 16, done += 16) {
+            bits = matches(chunk, byte);
+            if (bits != 0) return done + first_match(bits);
+        }
     }
-    for (;;) {
-        if (done >= limit) return done;
-        if (any_match_in_64(chunk, byte)) break;
-        chunk += 64;
-        done += 64;
-    }
-    for (;; chunk += 16, done += 16) {
+    for (; done < limit; chunk += 16, done += 16) {
         bits = matches(chunk, byte);
         if (bits != 0) return done + first_match(bits);
     }
+    return done;
 }
 
 #if defined(__x86_64__)
