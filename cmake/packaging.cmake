@@ -1,6 +1,6 @@
 # What `cpack` makes from a build: on Linux a Debian package of the static
 # program, its man page, copyright and changelog; on Windows a zip of the
-# program, the README, the man page, the license and the changelog as text;
+# program, its own README, the man page, the license and the changelog as text;
 # and from either, with CPackSourceConfig.cmake, a tarball of the source.
 # Included from the top-level CMakeLists.txt after the quorlap target exists.
 
@@ -127,8 +127,9 @@ if(WIN32)
         COMMENT "Rendering the man page as text"
         VERBATIM)
     set(texts ${text_dir}/quorlap.txt)
-    foreach(text README.md LICENSE changelog)
-        string(REGEX REPLACE "\\.md$" "" name ${text})
+    # Windows users get a README of their own, not the one for building.
+    foreach(text docs/windows/README.txt LICENSE changelog)
+        cmake_path(GET text STEM name)
         add_custom_command(
             OUTPUT ${text_dir}/${name}.txt
             COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${text}

@@ -152,7 +152,7 @@ $top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
             grep -qxF "$value" "$scratch/resource" || problem "quorlap.exe's version resource has no '$value'"
         done
     fi
-    for text in README.md:README.txt LICENSE:LICENSE.txt changelog:changelog.txt; do
+    for text in docs/windows/README.txt:README.txt LICENSE:LICENSE.txt changelog:changelog.txt; do
         source=${text%%:*}
         shipped=$scratch/$top/${text#*:}
         if [ -f "$shipped" ]; then
