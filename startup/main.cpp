@@ -4,9 +4,8 @@
 
 #if defined(_WIN32)
 // The Windows program is linked without the C run-time's start-up code, so
-// the process begins here (the linker's entry symbol) and not in main. The
-// loader aligns the stack to 4 bytes only; the compiler assumes 16.
-extern "C" [[noreturn, gnu::force_align_arg_pointer]] void quorlap_process_start() {
+// the process begins here (the linker's entry symbol) and not in main.
+extern "C" [[noreturn]] void quorlap_process_start() {
     quorlap::platform::enter_process(0, nullptr, quorlap::startup::process_entry);
 }
 #else
