@@ -1,6 +1,7 @@
 #include "console/pause.h"
 
 #include "console/console_unit.h"
+#include "console/input_characters.h"
 #include "console/line_control.h"
 #include "console/record_reader.h"
 #include "platform/platform.h"

@@ -1,6 +1,7 @@
 #include "console/record_reader.h"
 
 #include "console/buffered_records.h"
+#include "console/input_characters.h"
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 

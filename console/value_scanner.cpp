@@ -1,5 +1,6 @@
 #include "console/value_scanner.h"
 
+#include "console/input_characters.h"
 #include "console/record_reader.h"
 #include "console/store_single.h"
 #include "runtime/run_time_error.h"
