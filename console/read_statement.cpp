@@ -50,10 +50,11 @@ void ReadStatement::start() {
     if (unit.line_open) {
         // The prompt's line end, so that the answer is typed below it; the
         // fresh line is read into an empty buffer.
-        write_control_prefix(unit, ' ');
+        end_open_line(unit);
         unit.last = -1;
         unit.pos = 0;
     }
+    unit.turn_to(Direction::input);
     list_.separator = ',';
     list_.repeat_left = 0;
     list_.record_end_consumed = false;

@@ -31,12 +31,6 @@ platform::ReadResult read_input(bool ahead, char* into, int capacity) {
 
 } // namespace
 
-ConsoleUnit& input_unit() {
-    ConsoleUnit& unit = *console_units.console;
-    unit.handle = platform::standard_input;
-    return unit;
-}
-
 int next_char(ConsoleUnit& unit) {
     if (unit.pos > unit.last) return fill_record(unit);
     return static_cast<unsigned char>(unit.record[unit.pos++]);

@@ -8,10 +8,6 @@
 
 namespace quorlap::console {
 
-// The unit read statements and the pause take standard input from: the
-// console unit, with its handle set to standard input.
-ConsoleUnit& input_unit();
-
 // The next byte of the current record (0..255), reading a new record when
 // the buffer is exhausted; end of input and read failures are reported.
 int next_char(ConsoleUnit& unit);
