@@ -55,19 +55,15 @@ void ReadStatement::start() {
         unit.pos = 0;
     }
     unit.turn_to(Direction::input);
-    list_.separator = ',';
-    list_.repeat_left = 0;
-    list_.record_end_consumed = false;
+    list_.start();
 }
 
 void ReadStatement::read_element(float* element) {
-    // After a slash the remaining items keep their contents.
-    if (list_.separator == '/' && list_.repeat_left == 0) return;
-    scan_value(*unit_, list_, element);
+    list_.read_element(*unit_, element);
 }
 
 void ReadStatement::end() {
-    if (!list_.record_end_consumed) end_record(*unit_);
+    if (!list_.record_end_consumed()) end_record(*unit_);
 }
 
 // One statement at a time; constant-initialised, as the Windows program has
