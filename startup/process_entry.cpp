@@ -4,7 +4,6 @@
 #include "runtime/environment.h"
 #include "runtime/exit.h"
 #include "runtime/stream_table.h"
-#include "startup/main_program.h"
 #include "startup/runtime_init.h"
 
 namespace quorlap::startup {
@@ -13,7 +12,7 @@ using runtime::exit_program;
 using runtime::fatal_startup_error;
 using runtime::FatalStartupCode;
 
-[[noreturn]] void process_entry() {
+[[noreturn]] void run_program(MainProgram main_program) {
     if (!platform::classify_standard_handles()) fatal_startup_error(FatalStartupCode::handle_table);
 
     // No exit handler exists yet, so this only ends the process; a POSIX
@@ -38,7 +37,7 @@ using runtime::FatalStartupCode;
     if (!runtime::create_stream_table()) fatal_startup_error(FatalStartupCode::stream_table);
     runtime_init();
 
-    exit_program(calculator::quorlap());
+    exit_program(main_program());
 }
 
 } // namespace quorlap::startup
