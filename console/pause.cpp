@@ -1,6 +1,7 @@
 #include "console/pause.h"
 
 #include "console/console_unit.h"
+#include "console/input_characters.h"
 #include "console/line_control.h"
 #include "console/record_reader.h"
 #include "platform/platform.h"
@@ -107,8 +108,7 @@ int trimmed_length(const char* text, int length) {
 
 void pause(int message_length, const char* message) {
     // shutdown still owes the line end after the prompt, so line_open stays.
-    ConsoleUnit& output = output_unit();
-    if (output.line_open) write_control_prefix(output, ' ');
+    end_open_line(output_unit());
 
     if (message == nullptr) {
         write_text(prompt.data(), prompt.size());
