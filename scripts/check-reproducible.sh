@@ -50,7 +50,7 @@ not_varied() {
 as_root=""
 [ "$(id -u)" -eq 0 ] && as_root=yes
 
-row "build path" "$1" "<tmpfs>/second-build-path/quorlap-$version/build-*"
+row "build path" "$1" "<tmpfs>/second-build-path/.../outer/build-N"
 row "source" "the git work tree" "the source tarball, inside another git repository"
 row "epoch from" "the last commit" "the tarball's .source-date-epoch (SOURCE_DATE_EPOCH unset)"
 row "generator" "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$1/CMakeCache.txt")" "CMake's default (Unix Makefiles)"
@@ -63,9 +63,20 @@ else
     not_varied "jobs" "one processor"
 fi
 row "TZ" "${TZ:-unset}" "GMT-14"
-second_locale=C.UTF-8
-if locale -a 2>/dev/null | grep -qix 'fr_CH\.utf-\?8'; then second_locale=fr_CH.UTF-8; fi
-row "locale" "LANG=${LANG:-unset} LC_ALL=${LC_ALL:-unset}" "LANG=LC_ALL=$second_locale LANGUAGE=fr_CH:fr"
+# reprotest's second locale, compiled into a folder of its own when the
+# system has none: nothing is added to the system.
+second_locale=fr_CH.UTF-8
+LOCPATH=$scratch/locale
+mkdir "$LOCPATH"
+if localedef -i fr_CH -f UTF-8 "$LOCPATH/$second_locale" >/dev/null 2>&1; then
+    chmod -R a+rX "$LOCPATH"
+    row "locale" "LANG=${LANG:-unset} LC_ALL=${LC_ALL:-unset}" "LANG=LC_ALL=$second_locale LANGUAGE=fr_CH:fr"
+else
+    second_locale=C.UTF-8
+    row "locale" "LANG=${LANG:-unset} LC_ALL=${LC_ALL:-unset}" "LANG=LC_ALL=C.UTF-8 LANGUAGE=fr_CH:fr"
+    [ "${LANG:-}${LC_ALL:-}" = C.UTF-8 ] && not_varied "locale" "no fr_CH locale (localedef and the locales package)"
+fi
+export LOCPATH
 row "HOME" "$HOME" "/nonexistent/second-build"
 row "PATH" "\$PATH" "\$PATH:/i_capture_the_path"
 row "environment" "" "CAPTURE_ENVIRONMENT=i_capture_the_environment"
@@ -152,7 +163,7 @@ cd "$tree"
 git init -q outer && cd outer
 GIT_COMMITTER_DATE=@1000000000 GIT_AUTHOR_DATE=@1000000000 git -c user.name=other -c user.email=other@invalid \
     commit -q --allow-empty -m "another repository"
-tar -xzf "$tarball"
+tar -xzf "$unpacked_tarball"
 cd "quorlap-$version"
 unset SOURCE_DATE_EPOCH
 export TZ=GMT-14 LANG=$second_locale LC_ALL=$second_locale LANGUAGE=fr_CH:fr HOME=/nonexistent/second-build \
@@ -163,7 +174,9 @@ wrap=""
 index=0
 while [ -f "$configures/$((index + 1))" ]; do
     index=$((index + 1))
-    build=build-$index
+    # Beside the source folder, not in it: the tarball made again from it
+    # takes every file there.
+    build=../build-$index
     # The configure line's arguments, one a line.
     set --
     while IFS= read -r argument; do set -- "$@" "$argument"; done <"$configures/$index"
@@ -210,10 +223,11 @@ chmod -R a+rX "$configures"
 results=$scratch/results
 mkdir "$results"
 chmod 0777 "$results"
-cp "$tarball" "$scratch/first.tar.gz"
-chmod 0644 "$scratch/first.tar.gz"
+mkdir "$scratch/first"
+cp "$tarball" "$scratch/first/"
+chmod -R a+rX "$scratch/first"
 export as_root place fuse builder faketime setarch second_jobs second_locale version configures results
-export tarball=$scratch/first.tar.gz
+export unpacked_tarball=$scratch/first/$(basename "$tarball")
 build_script=$(cat "$scratch/build-as-builder.sh")
 export build_script
 started=$(date +%s)
