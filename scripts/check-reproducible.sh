@@ -171,6 +171,8 @@ export TZ=GMT-14 LANG=$second_locale LC_ALL=$second_locale LANGUAGE=fr_CH:fr HOM
 wrap=""
 [ -n "$setarch" ] && wrap="setarch $(uname -m) -R --uname-2.6"
 [ -n "$faketime" ] && wrap="$wrap faketime -f +400d"
+# What the builds see, as a check that the variations took effect.
+echo "the second build sees: user $(id -un), umask $(umask), $(stat -f -c %T .) $($wrap date '+%Y-%m-%d %Z'), host $(hostname), kernel $($wrap uname -r), LC_ALL=$(locale 2>/dev/null | sed -n 's/^LC_TIME=//p')"
 index=0
 while [ -f "$configures/$((index + 1))" ]; do
     index=$((index + 1))
