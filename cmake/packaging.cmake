@@ -15,25 +15,13 @@ set(QUORLAP_PACKAGE_MAINTAINER "quorlap maintainers <maintainers@quorlap.invalid
 # follows it. A tarball unpacked inside some other repository must not take
 # that repository's time, hence the comparison of the two tops.
 set(epoch_file ${PROJECT_SOURCE_DIR}/.source-date-epoch)
-set(epoch_from_git FALSE)
 find_program(QUORLAP_GIT git)
+include(${PROJECT_SOURCE_DIR}/cmake/git-work-tree-top.cmake)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUORLAP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
     set(epoch_from "the environment's SOURCE_DATE_EPOCH")
 else()
-    if(QUORLAP_GIT)
-        execute_process(COMMAND ${QUORLAP_GIT} rev-parse --show-toplevel
-                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                        OUTPUT_VARIABLE git_top OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE git_status ERROR_QUIET)
-        if(git_status EQUAL 0)
-            file(REAL_PATH "${git_top}" git_top)
-            file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_top)
-            if(git_top STREQUAL source_top)
-                set(epoch_from_git TRUE)
-            endif()
-        endif()
-    endif()
+    quorlap_is_git_work_tree_top("${QUORLAP_GIT}" ${PROJECT_SOURCE_DIR} epoch_from_git)
     if(epoch_from_git)
         execute_process(COMMAND ${QUORLAP_GIT} log -1 --format=%ct
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -85,19 +85,8 @@ endfunction()
 # The files of the tarball, relative to the source folder, in SOURCE_FILES.
 function(source_files staged)
     set(source ${CPACK_QUORLAP_SOURCE_DIR})
-    set(tracked FALSE)
-    if(CPACK_QUORLAP_GIT)
-        execute_process(COMMAND ${CPACK_QUORLAP_GIT} rev-parse --show-toplevel WORKING_DIRECTORY ${source}
-                        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status
-                        ERROR_QUIET)
-        if(status EQUAL 0)
-            file(REAL_PATH "${top}" top)
-            file(REAL_PATH "${source}" source_top)
-            if(top STREQUAL source_top)
-                set(tracked TRUE)
-            endif()
-        endif()
-    endif()
+    include(${source}/cmake/git-work-tree-top.cmake)
+    quorlap_is_git_work_tree_top("${CPACK_QUORLAP_GIT}" ${source} tracked)
     if(tracked)
         execute_process(COMMAND ${CPACK_QUORLAP_GIT} -c core.quotePath=false ls-files --cached
                         WORKING_DIRECTORY ${source} OUTPUT_VARIABLE files RESULT_VARIABLE status)
