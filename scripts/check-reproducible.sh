@@ -199,6 +199,7 @@ while [ -f "$configures/$((index + 1))" ]; do
         }
     fi
     cp "$build"/packages/*.deb "$build"/packages/*.zip "$build"/packages/*.tar.gz "$results/" 2>/dev/null || true
+    sed -n "s|^-- \(Time stamps of the packages: .*\)|build $index: \1|p" "$build.log" >>"$results/epochs"
 done
 EOF
 
@@ -239,6 +240,7 @@ else
     sh "$scratch/second-build.sh"
 fi
 echo "second builds: $(($(date +%s) - started)) s"
+cat "$results/epochs"
 
 # ---- the comparison ----
 problems=0
