@@ -52,7 +52,7 @@ as_root=""
 
 row "build path" "$1" "<tmpfs>/second-build-path/.../outer/build-N"
 row "source" "the git work tree" "the source tarball, inside another git repository"
-row "epoch from" "the last commit" "the tarball's .source-date-epoch (SOURCE_DATE_EPOCH unset)"
+row "epoch from" "its configuration's" "the tarball's .source-date-epoch (SOURCE_DATE_EPOCH unset)"
 row "generator" "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$1/CMakeCache.txt")" "CMake's default (Unix Makefiles)"
 row "umask" "$(umask)" "0077"
 first_jobs=$(nproc)
