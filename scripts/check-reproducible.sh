@@ -45,12 +45,12 @@ row() { rows="$rows$(printf '%-12s %-34s %s' "$1" "$2" "$3")
 missing=""
 not_varied() {
     row "$1" "NOT VARIED" "$2"
-    missing="$missing $1"
+    missing="${missing:+$missing, }$1"
 }
 as_root=""
 [ "$(id -u)" -eq 0 ] && as_root=yes
 
-row "build path" "$1" "<tmpfs>/second-build-path/.../outer/build-N"
+row "build path" "$1" "$scratch/second-build-path/.../outer/build-N"
 row "source" "the git work tree" "the source tarball, inside another git repository"
 row "epoch from" "its configuration's" "the tarball's .source-date-epoch (SOURCE_DATE_EPOCH unset)"
 row "generator" "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$1/CMakeCache.txt")" "CMake's default (Unix Makefiles)"
@@ -325,7 +325,7 @@ $(date -d "@$epoch" '+%b %e %H:%M %Y')"
 done
 printf '\n%-32s %s\n%s' package "second build against the first" "$table"
 if [ -n "$missing" ]; then
-    echo "not varied on this machine:$missing"
+    echo "not varied on this machine: $missing"
 fi
 [ "$problems" -eq 0 ] || exit 1
 echo "the packages are the same bytes from the second builds, time stamps $epoch"
