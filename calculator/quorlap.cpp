@@ -1,3 +1,5 @@
+#include "calculator/quorlap.h"
+
 #include "calculator/constants.h"
 #include "calculator/quorlap_mod.h"
 #include "console/pause.h"
@@ -56,9 +58,6 @@ void ask(float& variable) {
 
 } // namespace
 
-// The main program: the whole dialogue, once. Its one declaration is
-// start-up's (startup/main_program.h), which this layer, lying below
-// start-up, may not include.
 int quorlap() {
     float steel_density = steel_density_value;
     float lead_density = lead_density_value;

@@ -1,6 +1,6 @@
 # What `cpack` makes from a build: on Linux a Debian package of the static
 # program, its man page, copyright and changelog; on Windows a zip of the
-# program, the README, the man page, the license and the changelog as text;
+# program, its own README, the man page, the license and the changelog as text;
 # and from either, with CPackSourceConfig.cmake, a tarball of the source.
 # Included from the top-level CMakeLists.txt after the quorlap target exists.
 
@@ -9,32 +9,40 @@ set(QUORLAP_PACKAGE_MAINTAINER "quorlap maintainers <maintainers@quorlap.invalid
 
 # Two builds of one commit make the same bytes: every time stamp in what is
 # shipped is SOURCE_DATE_EPOCH, taken from the environment when it is set at
-# configure time, else the last commit's time. A commit re-runs the
-# configuration so that the time follows it.
+# configure time, else the last commit's time when this folder is the top of
+# a git work tree, else the epoch a source tarball carries in
+# .source-date-epoch. A commit re-runs the configuration so that the time
+# follows it. A tarball unpacked inside some other repository must not take
+# that repository's time, hence the comparison of the two tops.
+set(epoch_file ${PROJECT_SOURCE_DIR}/.source-date-epoch)
+find_program(QUORLAP_GIT git)
+include(${PROJECT_SOURCE_DIR}/cmake/git-work-tree-top.cmake)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUORLAP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
     set(epoch_from "the environment's SOURCE_DATE_EPOCH")
 else()
-    find_program(QUORLAP_GIT git)
-    if(QUORLAP_GIT)
+    quorlap_is_git_work_tree_top("${QUORLAP_GIT}" ${PROJECT_SOURCE_DIR} epoch_from_git)
+    if(epoch_from_git)
         execute_process(COMMAND ${QUORLAP_GIT} log -1 --format=%ct
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                         OUTPUT_VARIABLE QUORLAP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE git_status ERROR_QUIET)
+                        ERROR_QUIET)
         execute_process(COMMAND ${QUORLAP_GIT} rev-parse --git-path logs/HEAD
                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                         OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    endif()
-    if(QUORLAP_GIT AND git_status EQUAL 0)
         set(epoch_from "the last commit")
         cmake_path(ABSOLUTE_PATH head_log BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
         if(EXISTS ${head_log})
             set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
         endif()
+    elseif(EXISTS ${epoch_file})
+        file(STRINGS ${epoch_file} QUORLAP_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
+        set(epoch_from "${epoch_file}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${epoch_file})
     else()
-        # An unpacked source tarball: its files carry the time it was made.
+        # A copy of the tree without either: its files carry some time at least.
         file(TIMESTAMP ${PROJECT_SOURCE_DIR}/changelog QUORLAP_SOURCE_DATE_EPOCH "%s" UTC)
-        set(epoch_from "the changelog's modification time")
+        set(epoch_from "the changelog's modification time (no git work tree, no .source-date-epoch)")
     endif()
 endif()
 if(NOT QUORLAP_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
@@ -61,7 +69,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 # Debian strips its binaries; the zip is smaller for it too.
 set(CPACK_STRIP_FILES ON)
-# Directories as Debian wants them, whatever the builder's umask.
+# Directories as Debian wants them for `cmake --install`; in the packages
+# the repacking below fixes every mode, whatever the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -72,8 +81,16 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
      CONTENT "set(ENV{SOURCE_DATE_EPOCH} @QUORLAP_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC)\n" @ONLY)
 
-# The source tarball: the tree without build folders and version control.
-# The patterns are regular expressions, written into CPackSourceConfig.cmake
+# CPack 3.25 leaves the builder's umask, owner and directory order in its
+# archives, and counts folders into Installed-Size; each package it makes is
+# written again by cmake/repack.cmake, the same bytes whoever builds it.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake)
+set(CPACK_QUORLAP_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_QUORLAP_GIT "${QUORLAP_GIT}")
+
+# The source tarball: the tracked files alone (repack.cmake takes the list
+# from git), or every file of an unpacked tarball, with the epoch in
+# .source-date-epoch. The patterns are regular expressions, written into CPackSourceConfig.cmake
 # as they stand, so each backslash is doubled once more.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME quorlap-${PROJECT_VERSION})
@@ -88,8 +105,10 @@ set(CPACK_SOURCE_IGNORE_FILES
     "/__pycache__/"
     "\\\\.pyc$")
 
-# Rendered or compressed copies of the repository's texts.
+# Rendered or compressed copies of the repository's texts. Made here, since
+# Makefile generators, unlike Ninja, make no folder for a rule's output.
 set(text_dir ${PROJECT_BINARY_DIR}/package-text)
+file(MAKE_DIRECTORY ${text_dir})
 
 if(WIN32)
     # The version resource shown in the program's properties. The linker,
@@ -114,6 +133,11 @@ if(WIN32)
     # files get CR LF line ends so that any Windows editor shows them.
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win32)
+    find_program(QUORLAP_PYTHON python3)
+    if(NOT QUORLAP_PYTHON)
+        message(FATAL_ERROR "python3 writes the Windows zip again with fixed modes: install python3")
+    endif()
+    set(CPACK_QUORLAP_PYTHON ${QUORLAP_PYTHON})
     find_program(QUORLAP_GROFF groff)
     if(NOT QUORLAP_GROFF)
         message(FATAL_ERROR "groff renders the man page for the Windows zip: install groff-base")
@@ -127,8 +151,9 @@ if(WIN32)
         COMMENT "Rendering the man page as text"
         VERBATIM)
     set(texts ${text_dir}/quorlap.txt)
-    foreach(text README.md LICENSE changelog)
-        string(REGEX REPLACE "\\.md$" "" name ${text})
+    # Windows users get a README of their own, not the one for building.
+    foreach(text docs/windows/README.txt LICENSE changelog)
+        cmake_path(GET text STEM name)
         add_custom_command(
             OUTPUT ${text_dir}/${name}.txt
             COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${text}
@@ -175,8 +200,9 @@ else()
         COMMAND_ERROR_IS_FATAL ANY)")
     install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quorlap)
+    # The lintian override belongs to the package alone: repack.cmake adds it
+    # there, and `cmake --install` leaves it out.
+    set(CPACK_QUORLAP_LINTIAN_OVERRIDE ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides)
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

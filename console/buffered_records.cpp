@@ -1,7 +1,7 @@
 #include "console/buffered_records.h"
 
 #include "console/console_unit.h"
-#include "console/record_reader.h"
+#include "console/input_characters.h"
 #include "platform/platform.h"
 
 #include <cstring>

@@ -2,7 +2,6 @@
 
 #include "console/character_copies.h"
 #include "console/console_unit.h"
-#include "console/line_control.h"
 #include "console/statement_descriptor.h"
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
@@ -28,7 +27,7 @@ void open_console_unit() {
     // like any other storage shortage.
     if (!statement_descriptor().create()) storage_shortage();
 
-    console_units.console = create_console_unit(platform::standard_input);
+    console_units.console = create_console_unit(Direction::input);
     if (console_units.console == nullptr) storage_shortage();
 }
 
@@ -36,13 +35,8 @@ void open_output_unit() {
     const bool both_consoles = platform::is_character_device(platform::standard_input) &&
                                platform::is_character_device(platform::standard_output);
     if (both_consoles) return;
-    console_units.output = create_console_unit(platform::standard_output);
+    console_units.output = create_console_unit(Direction::output);
     if (console_units.output == nullptr) storage_shortage();
-}
-
-void end_open_line() {
-    ConsoleUnit& unit = output_unit();
-    if (unit.line_open) write_control_prefix(unit, ' ');
 }
 
 void release_console_storage() {

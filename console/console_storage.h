@@ -13,10 +13,6 @@ void open_console_unit();
 // cannot be had.
 void open_output_unit();
 
-// Writes the CR LF still owed to the open output line; the outcome is
-// ignored, so this cannot raise an error.
-void end_open_line();
-
 // Releases what open_console_unit made and the statement's character copies.
 // The output unit stays: its line may still be owed after shutdown.
 void release_console_storage();

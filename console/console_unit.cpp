@@ -2,20 +2,25 @@
 
 #include "platform/platform.h"
 
+#include <new>
+
 namespace quorlap::console {
 
 ConsoleUnits console_units;
 
-ConsoleUnit* create_console_unit(int handle) {
-    auto* unit = static_cast<ConsoleUnit*>(platform::allocate(sizeof(ConsoleUnit)));
+int ConsoleUnit::handle() const {
+    return direction_ == Direction::input ? platform::standard_input : platform::standard_output;
+}
+
+ConsoleUnit* create_console_unit(Direction direction) {
+    void* unit = platform::allocate(sizeof(ConsoleUnit));
     if (unit == nullptr) return nullptr;
     auto* record = static_cast<char*>(platform::allocate(record_size));
     if (record == nullptr) {
         platform::release(unit);
         return nullptr;
     }
-    *unit = ConsoleUnit{"CON", handle, record, 0, -1, false, false, false};
-    return unit;
+    return new (unit) ConsoleUnit(record, direction);
 }
 
 void release_console_unit(ConsoleUnit* unit) {
@@ -25,10 +30,11 @@ void release_console_unit(ConsoleUnit* unit) {
 }
 
 ConsoleUnit& output_unit() {
-    if (console_units.output != nullptr) return *console_units.output;
-    ConsoleUnit& unit = *console_units.console;
-    unit.handle = platform::standard_output;
-    return unit;
+    return console_units.output != nullptr ? *console_units.output : *console_units.console;
+}
+
+ConsoleUnit& input_unit() {
+    return *console_units.console;
 }
 
 } // namespace quorlap::console

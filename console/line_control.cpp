@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+#include <cassert>
+
 namespace quorlap::console {
 
 void write_control_prefix(const ConsoleUnit& unit, char control) {
@@ -9,7 +11,8 @@ void write_control_prefix(const ConsoleUnit& unit, char control) {
     static constexpr char new_line[] = {'\r', '\n'};
     static constexpr char double_line[] = {'\r', '\n', '\r', '\n'};
     static constexpr char overprint[] = {'\r'};
-    int handle = unit.handle == platform::standard_input ? platform::standard_output : unit.handle;
+    assert(unit.direction() == Direction::output);
+    const int handle = unit.handle();
     switch (control) {
     case '+':
         platform::write_bytes(handle, overprint, sizeof overprint);
@@ -24,6 +27,11 @@ void write_control_prefix(const ConsoleUnit& unit, char control) {
         platform::write_bytes(handle, new_line, sizeof new_line);
         break;
     }
+}
+
+void end_open_line(ConsoleUnit& unit) {
+    unit.turn_to(Direction::output);
+    if (unit.line_open) write_control_prefix(unit, ' ');
 }
 
 } // namespace quorlap::console

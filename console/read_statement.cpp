@@ -17,16 +17,17 @@ using runtime::StatementKind;
 
 // The state a read statement keeps from its first call to its last, and
 // the three steps that act on it: the statement start, one value for each
-// element, and the statement end. Unlike RecordWriter it lives from
-// statement to statement: the last value's text stays for a repetition.
+// element, and the statement end. Unlike RecordWriter it is not made per
+// statement, which would clear the 260-byte value text each time: the
+// statement's start resets the list state's fields instead.
 class ReadStatement {
 public:
     // read_begin: nothing executes until the first item or the end.
     void begin() { first_item_pending_ = true; }
     bool first_item_pending() const { return first_item_pending_; }
 
-    // The statement kind READ, the unit, the prompt's line end and a fresh
-    // list state.
+    // The statement kind READ, the unit turned to input after the prompt's
+    // line end, and a fresh list state.
     void start();
 
     // One value for the element, unless a slash has ended the input.
@@ -50,23 +51,20 @@ void ReadStatement::start() {
     if (unit.line_open) {
         // The prompt's line end, so that the answer is typed below it; the
         // fresh line is read into an empty buffer.
-        write_control_prefix(unit, ' ');
+        end_open_line(unit);
         unit.last = -1;
         unit.pos = 0;
     }
-    list_.separator = ',';
-    list_.repeat_left = 0;
-    list_.record_end_consumed = false;
+    unit.turn_to(Direction::input);
+    list_.start();
 }
 
 void ReadStatement::read_element(float* element) {
-    // After a slash the remaining items keep their contents.
-    if (list_.separator == '/' && list_.repeat_left == 0) return;
-    scan_value(*unit_, list_, element);
+    list_.read_element(*unit_, element);
 }
 
 void ReadStatement::end() {
-    if (!list_.record_end_consumed) end_record(*unit_);
+    if (!list_.record_end_consumed()) end_record(*unit_);
 }
 
 // One statement at a time; constant-initialised, as the Windows program has

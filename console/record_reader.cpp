@@ -1,6 +1,7 @@
 #include "console/record_reader.h"
 
 #include "console/buffered_records.h"
+#include "console/input_characters.h"
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
@@ -29,12 +30,6 @@ platform::ReadResult read_input(bool ahead, char* into, int capacity) {
 }
 
 } // namespace
-
-ConsoleUnit& input_unit() {
-    ConsoleUnit& unit = *console_units.console;
-    unit.handle = platform::standard_input;
-    return unit;
-}
 
 int next_char(ConsoleUnit& unit) {
     if (unit.pos > unit.last) return fill_record(unit);

@@ -6,22 +6,7 @@
 
 #include "console/console_unit.h"
 
-#include <cstddef>
-
 namespace quorlap::console {
-
-inline constexpr char line_feed = 0x0A;
-inline constexpr char carriage_return = 0x0D;
-inline constexpr char end_of_file_mark = 0x1A; // Ctrl-Z
-
-// Ctrl-Z as the last character before a read's line end marks end of input.
-inline bool marks_end_of_input(const char* read, std::size_t count) {
-    return count > 2 && read[count - 3] == end_of_file_mark;
-}
-
-// The unit read statements and the pause take standard input from: the
-// console unit, with its handle set to standard input.
-ConsoleUnit& input_unit();
 
 // The next byte of the current record (0..255), reading a new record when
 // the buffer is exhausted; end of input and read failures are reported.

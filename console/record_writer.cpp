@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace quorlap::console {
@@ -97,6 +98,7 @@ void RecordWriter::end_record() {
 }
 
 void output_record(ConsoleUnit& unit, int length) {
+    assert(unit.direction() == Direction::output);
     char control = unit.record[0];
     if (unit.line_open) {
         write_control_prefix(unit, control);
@@ -107,7 +109,7 @@ void output_record(ConsoleUnit& unit, int length) {
     }
     if (length <= 1) return;
     platform::WriteResult result =
-        platform::write_bytes(unit.handle, unit.record + 1, static_cast<std::size_t>(length - 1));
+        platform::write_bytes(unit.handle(), unit.record + 1, static_cast<std::size_t>(length - 1));
     if (result.outcome == platform::WriteOutcome::device_full) {
         runtime::raise_error(runtime::ErrorNumber::device_full, runtime::StatementKind::WRITE);
     }

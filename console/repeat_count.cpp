@@ -1,6 +1,6 @@
 #include "console/repeat_count.h"
 
-#include "console/record_reader.h"
+#include "console/input_characters.h"
 #include "decimal/number_characters.h"
 #include "decimal/number_scan.h"
 #include "runtime/run_time_error.h"

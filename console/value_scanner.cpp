@@ -1,5 +1,6 @@
 #include "console/value_scanner.h"
 
+#include "console/input_characters.h"
 #include "console/record_reader.h"
 #include "console/store_single.h"
 #include "runtime/run_time_error.h"
@@ -18,50 +19,65 @@ bool is_record_end(int c) {
     return c == carriage_return || c == line_feed;
 }
 
-void append(ListState& s, char c) {
-    if (s.text_len < value_text_size) {
-        s.value_text[s.text_len++] = c;
-        return;
-    }
-    if (!s.long_text) {
-        s.long_text = true;
-        s.condensed = decimal::CondensedNumber{};
-        s.long_count = RepeatCountReader{};
-        for (char kept : s.value_text) {
-            s.condensed.add(kept);
-            s.long_count.add(kept);
-        }
-    }
-    s.condensed.add(c);
-    s.long_count.add(c);
-}
-
-void start_repeat(ListState& s) {
-    if (s.repeat_left != 0) fail(runtime::ErrorNumber::multiple_repeat_field);
-    std::int32_t count = 0;
-    if (s.long_text) {
-        if (s.long_count.error()) fail(*s.long_count.error());
-        count = s.long_count.value();
-    } else {
-        count = read_integer(s.value_text, s.text_len);
-    }
-    if (count < 1) fail(runtime::ErrorNumber::repeat_count_not_positive);
-    s.repeat_left = count - 1;
-    s.text_len = 0;
-    s.long_text = false;
-}
-
 // What after_quote_mark returns when the string goes on; every byte value,
 // NUL included, can be a terminator.
 constexpr int string_goes_on = -1;
 
+} // namespace
+
+void ListState::start() {
+    separator_ = ',';
+    repeat_left_ = 0;
+    begin_value();
+}
+
+void ListState::begin_value() {
+    text_len_ = 0;
+    long_text_ = false;
+    form_ = ValueForm::plain;
+    record_end_consumed_ = false;
+}
+
+void ListState::append(char c) {
+    if (text_len_ < value_text_size) {
+        value_text_[text_len_++] = c;
+        return;
+    }
+    if (!long_text_) {
+        long_text_ = true;
+        condensed_ = decimal::CondensedNumber{};
+        long_count_ = RepeatCountReader{};
+        for (char kept : value_text_) {
+            condensed_.add(kept);
+            long_count_.add(kept);
+        }
+    }
+    condensed_.add(c);
+    long_count_.add(c);
+}
+
+void ListState::start_repeat() {
+    if (repeat_left_ != 0) fail(runtime::ErrorNumber::multiple_repeat_field);
+    std::int32_t count = 0;
+    if (long_text_) {
+        if (long_count_.error()) fail(*long_count_.error());
+        count = long_count_.value();
+    } else {
+        count = read_integer(value_text_, text_len_);
+    }
+    if (count < 1) fail(runtime::ErrorNumber::repeat_count_not_positive);
+    repeat_left_ = count - 1;
+    text_len_ = 0;
+    long_text_ = false;
+}
+
 // After the closing mark of a quoted value: a doubled mark stands for one
 // mark; any other character ends the value and is its terminator as it
 // stands, a tab or a record end included.
-int after_quote_mark(ConsoleUnit& unit, ListState& s) {
+int ListState::after_quote_mark(ConsoleUnit& unit) {
     int c = next_char(unit);
-    if (c == s.quote_mark) {
-        if (s.text_len < element_size) s.value_text[s.text_len++] = s.quote_mark;
+    if (c == quote_mark_) {
+        if (text_len_ < element_size) value_text_[text_len_++] = quote_mark_;
         return string_goes_on;
     }
     // A record end is left for the statement end or the next value to pass
@@ -71,7 +87,7 @@ int after_quote_mark(ConsoleUnit& unit, ListState& s) {
 }
 
 // Takes the value's characters into value_text; returns its terminator.
-char scan_text(ConsoleUnit& unit, ListState& s) {
+char ListState::scan_text(ConsoleUnit& unit) {
     for (;;) {
         int c = next_char(unit);
         bool record_end = false;
@@ -80,16 +96,16 @@ char scan_text(ConsoleUnit& unit, ListState& s) {
             end_record(unit);
             // A quoted value goes on with the first character of the next
             // record; the record end adds nothing to it.
-            if (s.form == ValueForm::quoted) continue;
+            if (form_ == ValueForm::quoted) continue;
             c = ' ';
             record_end = true;
         }
-        if (s.form == ValueForm::quoted) {
-            if (c != s.quote_mark) {
-                if (s.text_len < element_size) s.value_text[s.text_len++] = static_cast<char>(c);
+        if (form_ == ValueForm::quoted) {
+            if (c != quote_mark_) {
+                if (text_len_ < element_size) value_text_[text_len_++] = static_cast<char>(c);
                 continue;
             }
-            int terminator = after_quote_mark(unit, s);
+            int terminator = after_quote_mark(unit);
             if (terminator == string_goes_on) continue;
             return static_cast<char>(terminator);
         }
@@ -98,73 +114,68 @@ char scan_text(ConsoleUnit& unit, ListState& s) {
         case '\t':
             // Leading blanks and empty lines are passed over, except right
             // after "r*", where a blank ends a null value.
-            if (s.text_len == 0 && s.repeat_left == 0) continue;
-            if (s.form == ValueForm::parenthesised) continue;
+            if (text_len_ == 0 && repeat_left_ == 0) continue;
+            if (form_ == ValueForm::parenthesised) continue;
             // Also true for "r*" at the end of its record: that record is
             // over, and the statement end must not take another one.
-            if (record_end) s.record_end_consumed = true;
+            if (record_end) record_end_consumed_ = true;
             return ' ';
         case '(':
-            if (s.text_len != 0) break;
-            s.form = ValueForm::parenthesised;
+            if (text_len_ != 0) break;
+            form_ = ValueForm::parenthesised;
             continue;
         case ')':
-            if (s.form != ValueForm::parenthesised) break;
+            if (form_ != ValueForm::parenthesised) break;
             return ' ';
         case '\'':
         case '"':
-            if (s.text_len != 0) break;
-            s.form = ValueForm::quoted;
-            s.quote_mark = static_cast<char>(c);
-            s.separator = static_cast<char>(c);
+            if (text_len_ != 0) break;
+            form_ = ValueForm::quoted;
+            quote_mark_ = static_cast<char>(c);
+            separator_ = static_cast<char>(c);
             continue;
         case '*':
-            start_repeat(s);
+            start_repeat();
             continue;
         case ',':
             // One comma among the blanks after a value is part of its
             // separator, not a null value.
-            if (s.text_len == 0 && s.separator == ' ' && s.repeat_left == 0) {
-                s.separator = ',';
+            if (text_len_ == 0 && separator_ == ' ' && repeat_left_ == 0) {
+                separator_ = ',';
                 continue;
             }
-            if (s.form != ValueForm::parenthesised) return ',';
-            s.comma_pos = s.text_len;
+            if (form_ != ValueForm::parenthesised) return ',';
             break;
         case '/':
             return '/';
         default:
             break;
         }
-        append(s, static_cast<char>(c));
+        append(static_cast<char>(c));
     }
 }
 
-void convert(const ListState& s, float* element) {
-    if (s.form != ValueForm::plain) fail(runtime::ErrorNumber::invalid_number);
-    if (s.long_text) {
+void ListState::convert(float* element) const {
+    if (form_ != ValueForm::plain) fail(runtime::ErrorNumber::invalid_number);
+    if (long_text_) {
         char text[decimal::condensed_text_max];
-        store_single(text, s.condensed.compose(text), element);
+        store_single(text, condensed_.compose(text), element);
     } else {
-        store_single(s.value_text, s.text_len, element);
+        store_single(value_text_, text_len_, element);
     }
 }
 
-} // namespace
-
-void scan_value(ConsoleUnit& unit, ListState& s, float* element) {
-    if (s.repeat_left > 0) {
-        --s.repeat_left;
-        if (s.text_len > 0) convert(s, element);
+void ListState::read_element(ConsoleUnit& unit, float* element) {
+    // After a slash the remaining items keep their contents.
+    if (separator_ == '/' && repeat_left_ == 0) return;
+    if (repeat_left_ > 0) {
+        --repeat_left_;
+        if (text_len_ > 0) convert(element);
         return;
     }
-    s.text_len = 0;
-    s.long_text = false;
-    s.form = ValueForm::plain;
-    s.comma_pos = -1;
-    s.record_end_consumed = false;
-    s.separator = scan_text(unit, s);
-    if (s.text_len > 0) convert(s, element);
+    begin_value();
+    separator_ = scan_text(unit);
+    if (text_len_ > 0) convert(element);
 }
 
 } // namespace quorlap::console

@@ -64,6 +64,7 @@ int write_end() {
     descriptor.put_byte(descriptor_byte::end_of_items);
     runtime::current_statement_kind = StatementKind::WRITE;
     ConsoleUnit& unit = output_unit();
+    unit.turn_to(Direction::output);
     runtime::current_unit_name = unit.name;
     RecordWriter writer(unit);
     place_items(descriptor, writer);

@@ -1,7 +1,9 @@
 // Public: the one scan of a number's text. Every reader of a whole text (the
 // conversion, its short path, the repeat count) takes what this saw rather
-// than reading the grammar again; the condensed number, fed a character at a
-// time, shares its exponent rule.
+// than reading the grammar again. The condensed number, fed a character at a
+// time and never holding the whole text, cannot: it encodes the grammar a
+// second time in its own states and shares only the exponent rule, and a
+// differential test (LongValues) holds the two readings to the same results.
 #pragma once
 
 #include "decimal/number_characters.h"

@@ -1,25 +1,7 @@
 #include "runtime/error_catalogue.h"
 
 namespace quorlap::runtime {
-namespace {
 
-struct FatalEntry {
-    int code;
-    const char* message;
-};
-
-constexpr FatalEntry fatal_catalogue[] = {
-    {8, "R6008\r\n- not enough space for arguments\r\n"},
-    {9, "R6009\r\n- not enough space for environment\r\n"},
-    {24, "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
-    {26, "R6026\r\n- not enough space for stdio initialization\r\n"},
-    {27, "R6027\r\n- not enough space for lowio initialization\r\n"},
-};
-
-} // namespace
-
-// A switch without a default: a number that has no text here fails the
-// build.
 const char* catalogue_message(ErrorNumber number) {
     switch (number) {
     case ErrorNumber::integer_overflow:
@@ -64,9 +46,33 @@ const char* catalogue_message(ErrorNumber number) {
     return nullptr;
 }
 
-const char* fatal_startup_message(int code) {
-    for (const FatalEntry& entry : fatal_catalogue) {
-        if (entry.code == code) return entry.message;
+TrapReport trap_report(platform::FpTrapKind kind) {
+    switch (kind) {
+    case platform::FpTrapKind::invalid:
+        return {6101, "floating-point error: invalid"};
+    case platform::FpTrapKind::divide_by_zero:
+        return {6103, "floating-point error: divide by zero"};
+    case platform::FpTrapKind::overflow:
+        return {6104, "floating-point error: overflow"};
+    case platform::FpTrapKind::stack_fault:
+        // Whichever way the register stack was misused.
+        return {6110, "floating-point error: stack overflow"};
+    }
+    return {0, nullptr};
+}
+
+const char* fatal_startup_message(FatalStartupCode code) {
+    switch (code) {
+    case FatalStartupCode::argument_list:
+        return "R6008\r\n- not enough space for arguments\r\n";
+    case FatalStartupCode::environment_array:
+        return "R6009\r\n- not enough space for environment\r\n";
+    case FatalStartupCode::exit_handler_list:
+        return "R6024\r\n- not enough space for _onexit/atexit table\r\n";
+    case FatalStartupCode::stream_table:
+        return "R6026\r\n- not enough space for stdio initialization\r\n";
+    case FatalStartupCode::handle_table:
+        return "R6027\r\n- not enough space for lowio initialization\r\n";
     }
     return nullptr;
 }

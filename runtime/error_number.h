@@ -1,6 +1,7 @@
-// The run-time errors this program can raise, by cause. The value is the
-// number the report shows; every one has its text in the catalogue
-// (error_catalogue.cpp), which the compiler holds to the whole list.
+// The run-time errors this program can raise, by cause, and the fatal
+// start-up codes. The value is the number the report shows; every one has
+// its text in the catalogue (error_catalogue.cpp), which the compiler holds
+// to the whole list.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,17 @@ enum class ErrorNumber : std::int32_t {
     field_wider_than_record = 6602,
     // Storage.
     heap_exhausted = 6700,
+};
+
+// The fatal start-up codes, by the start-up step that runs out of storage.
+// The value is the code the report shows after "R60"; every one has its
+// text in the catalogue too.
+enum class FatalStartupCode : std::int32_t {
+    argument_list = 8,
+    environment_array = 9,
+    exit_handler_list = 24,
+    stream_table = 26,
+    handle_table = 27,
 };
 
 } // namespace quorlap::runtime

@@ -49,7 +49,7 @@ void reset_exit_handlers() {
     platform::exit_process(status);
 }
 
-[[noreturn]] void fatal_startup_error(int code) {
+[[noreturn]] void fatal_startup_error(FatalStartupCode code) {
     static constexpr std::string_view heading = "\r\nruntime error ";
     const char* message = fatal_startup_message(code);
     platform::write_bytes(platform::standard_error, heading.data(), heading.size());

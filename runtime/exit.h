@@ -1,6 +1,8 @@
 // The ways a run ends.
 #pragma once
 
+#include "runtime/error_number.h"
+
 namespace quorlap::runtime {
 
 using ExitHandler = void (*)();
@@ -21,6 +23,6 @@ void reset_exit_handlers();
 [[noreturn]] void terminate_program(int status);
 
 // Writes the fatal start-up report for the code and ends with status 255.
-[[noreturn]] void fatal_startup_error(int code);
+[[noreturn]] void fatal_startup_error(FatalStartupCode code);
 
 } // namespace quorlap::runtime

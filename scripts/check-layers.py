@@ -20,8 +20,8 @@ MAY_INCLUDE = {
     "runtime": {"platform"},
     "console": {"decimal", "runtime", "platform"},
     "calculator": {"console"},
-    # The calculator is named by declaration only (startup/main_program.h).
-    "startup": {"console", "runtime", "platform"},
+    # Of the calculator only the program's main names the main program.
+    "startup": {"calculator", "console", "runtime", "platform"},
 }
 
 # The layers whose files may include operating-system headers.

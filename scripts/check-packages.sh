@@ -5,21 +5,25 @@
 # Checks the package that cpack made in BUILD/packages (BUILD is a build
 # folder such as build/release). Fails, saying why, when the package holds a
 # file too many or too few, or a wrong program or text: the Debian package's
-# program must be static, the package depend on nothing, carry LICENSE as
-# its copyright and the changelog, and lintian find no error or warning in
+# program must be static and run (under qemu for arm64), the package depend
+# on nothing, carry LICENSE as its copyright and the changelog, have the
+# Installed-Size that dpkg computes, and lintian find no error or warning in
 # it; the zip's program may import from KERNEL32.dll alone (no C run-time
 # DLL, none beside it) and carries the version, and its texts have CR LF
-# line ends; the source tarball holds the tracked files and no build or
-# version-control files.
+# line ends; the source tarball holds exactly the tracked files and its
+# epoch. In every package the entries are in sorted order, folders and
+# programs 0755 and other files 0644, owned by root; the zip records no
+# owner at all. The man page's version is the project's.
 set -eu
 kind=$1
 packages=$(realpath "$2")/packages
 architecture=${3:-$(dpkg --print-architecture)}
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(quorlap VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+system=${3:-win32}
 case $kind in
 deb) package=$packages/quorlap_${version}_$architecture.deb ;;
-zip) package=$packages/quorlap-$version-win32.zip ;;
+zip) package=$packages/quorlap-$version-$system.zip ;;
 source) package=$packages/quorlap-$version.tar.gz ;;
 *)
     echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD | source BUILD" >&2
@@ -51,6 +55,26 @@ same_files() {
     cmp -s "$scratch/expected" "$scratch/actual" || problems=$((problems + 1))
 }
 
+# listed LISTING: LISTING has lines "MODE OWNER NAME" (MODE as ls shows it,
+# OWNER as user/group or uid/gid): each entry is a folder or program of
+# mode 0755 or another file of 0644, owned by OWNER_IS, and the names come
+# in sorted order, each folder's entries after it, by name.
+listed() {
+    printf '%s\n' "$1" | awk -v owner="$2" '
+        $1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--)$/ { print "mode " $1 " of " $3 }
+        owner != "" && $2 != owner { print "owner " $2 " of " $3 }' >"$scratch/modes"
+    [ -s "$scratch/modes" ] && problem "$(head -n 3 "$scratch/modes" | tr '\n' ';')"
+    printf '%s\n' "$1" | awk '{ print $3 }' | tr '/' '\001' >"$scratch/order"
+    LC_ALL=C sort -c "$scratch/order" 2>/dev/null || problem "the entries are not in sorted order"
+    return 0
+}
+
+# The version in the man page's .TH line, as "quorlap VERSION".
+man_page_version() {
+    th=$(sed -n 's/^\.TH [^ ]* [^ ]* [^ ]* "quorlap \([^"]*\)".*/\1/p' docs/quorlap.1)
+    [ "$th" = "$version" ] || problem "docs/quorlap.1's .TH line gives version '$th', not $version"
+}
+
 field_is() {
     actual=$(dpkg-deb -f "$package" "$1")
     [ "$actual" = "$2" ] || problem "$1 is '$actual', expected '$2'"
@@ -75,6 +99,18 @@ check_deb() {
         problem "Maintainer is not 'name <address>'"
     [ -n "$(dpkg-deb -f "$package" Description)" ] || problem "no Description"
 
+    man_page_version
+    for part in --ctrl-tarfile --fsys-tarfile; do
+        listed "$(dpkg-deb "$part" "$package" | tar -tv | awk '{ print $1, $2, $6 }')" root/root
+    done
+    ar tv "$package" | awk '$1 != "rw-r--r--" || $2 != "0/0" { print }' >"$scratch/members"
+    [ -s "$scratch/members" ] && problem "ar members not 0644 and 0/0: $(tr '\n' ';' <"$scratch/members")"
+    # dpkg-gencontrol's size: each file rounded up to a KiB, a KiB for each
+    # other entry (the folders, the top one included).
+    size=$(dpkg-deb --fsys-tarfile "$package" | tar -tv |
+        awk '$1 ~ /^-/ { kib += int(($3 + 1023) / 1024); next } { kib += 1 } END { print kib }')
+    field_is Installed-Size "$size"
+
     dpkg-deb -x "$package" "$scratch/root"
     program=$scratch/root/usr/bin/quorlap
     man_page=$scratch/root/usr/share/man/man1/quorlap.1.gz
@@ -82,8 +118,15 @@ check_deb() {
         readelf -lW "$program" | grep -q 'INTERP' && problem "usr/bin/quorlap has a program interpreter"
         readelf -dW "$program" | grep -q '(NEEDED)' && problem "usr/bin/quorlap needs shared libraries"
         readelf -SW "$program" | grep -Eq ' \.(comment|note) ' && problem "usr/bin/quorlap keeps .comment or .note"
-        if [ "$architecture" = "$(dpkg --print-architecture)" ]; then
-            printf '5\n10\n10\n20\n30\n\n' | "$program" >"$scratch/transcript" 2>&1 ||
+        case $architecture in
+        "$(dpkg --print-architecture)") runner="" ;;
+        arm64) runner=qemu-aarch64-static ;;
+        *) runner=none ;;
+        esac
+        if [ "$runner" = none ]; then
+            problem "no way to run a program for $architecture here"
+        else
+            printf '5\n10\n10\n20\n30\n\n' | $runner "$program" >"$scratch/transcript" 2>&1 ||
                 problem "usr/bin/quorlap did not complete a run"
             grep -q 'Base area=      78.539820 cm2' "$scratch/transcript" ||
                 problem "usr/bin/quorlap did not answer the radius 5"
@@ -127,7 +170,10 @@ crlf_text() {
 }
 
 check_zip() {
-    top=quorlap-$version-win32
+    top=quorlap-$version-$system
+    man_page_version
+    listed "$(unzip -Z "$package" | awk '/^[-d]/ { print $1, "", $9 }')" ""
+    unzip -Zv "$package" | grep -q 'Unix UID/GID\|ID 0x7875' && problem "records the builder's uid and gid"
     same_files "$top/quorlap.exe
 $top/README.txt
 $top/quorlap.txt
@@ -152,7 +198,7 @@ $top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
             grep -qxF "$value" "$scratch/resource" || problem "quorlap.exe's version resource has no '$value'"
         done
     fi
-    for text in README.md:README.txt LICENSE:LICENSE.txt changelog:changelog.txt; do
+    for text in docs/windows/README.txt:README.txt LICENSE:LICENSE.txt changelog:changelog.txt; do
         source=${text%%:*}
         shipped=$scratch/$top/${text#*:}
         if [ -f "$shipped" ]; then
@@ -172,13 +218,25 @@ $top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
 
 check_source() {
     top=quorlap-$version
-    tar -tzf "$package" | grep -v '/$' | sed "s|^$top/||" >"$scratch/members"
+    listed "$(tar -tvzf "$package" | awk '{ print $1, $2, $6 }')" root/root
+    tar -tzf "$package" | grep -v '/$' | sed "s|^$top/||" | sort >"$scratch/members"
     grep -E '^build/|(^|/)\.git(/|$)' "$scratch/members" >"$scratch/unwanted" &&
         problem "holds build or version-control files: $(head -n 3 "$scratch/unwanted" | tr '\n' ' ')"
-    if git rev-parse --git-dir >/dev/null 2>&1; then
-        git ls-files | grep -vx '.gitignore' | sort >"$scratch/tracked"
-        sort "$scratch/members" | comm -23 "$scratch/tracked" - >"$scratch/left_out"
+    epoch=$(sed -n 's/^set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$packages/../CPackProjectConfig.cmake")
+    shipped_epoch=$(tar -xzOf "$package" "$top/.source-date-epoch" 2>/dev/null || true)
+    [ "$shipped_epoch" = "$epoch" ] || problem "its .source-date-epoch is '$shipped_epoch', not $epoch"
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+        # Exactly what git tracks (and is in the work tree), and the epoch.
+        { git ls-files --cached; echo .source-date-epoch; } | grep -vx '.gitignore' | while read -r file; do
+            [ -f "$file" ] && [ ! -L "$file" ] && printf '%s\n' "$file"
+            [ "$file" = .source-date-epoch ] && printf '%s\n' "$file"
+        done | sort -u >"$scratch/tracked"
+        comm -23 "$scratch/tracked" "$scratch/members" >"$scratch/left_out"
         [ -s "$scratch/left_out" ] && problem "leaves out $(head -n 3 "$scratch/left_out" | tr '\n' ' ')"
+        comm -13 "$scratch/tracked" "$scratch/members" >"$scratch/untracked"
+        [ -s "$scratch/untracked" ] && problem "holds untracked files: $(head -n 3 "$scratch/untracked" | tr '\n' ' ')"
+    else
+        problem "cannot tell the tracked files: $(pwd -P) is not the top of a git work tree"
     fi
     return 0
 }

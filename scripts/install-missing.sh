@@ -1,10 +1,16 @@
 #!/bin/sh
-# install-missing.sh PACKAGE...
+# install-missing.sh [--no-install-recommends] PACKAGE...
 # Installs with apt-get those of the named Debian packages that are not
 # installed yet, as root or through sudo; a name ending in ":i386" adds
-# that architecture first. Reads nothing from standard input, so that what
+# that architecture first. With --no-install-recommends, what the packages
+# only recommend stays out. Reads nothing from standard input, so that what
 # is typed meanwhile stays for the program started after it.
 set -eu
+options=""
+if [ "${1:-}" = --no-install-recommends ]; then
+    options=$1
+    shift
+fi
 needed=""
 for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -26,4 +32,4 @@ case "$needed" in
     ;;
 esac
 $as_root apt-get update -q </dev/null
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $needed </dev/null
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $options $needed </dev/null

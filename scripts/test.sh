@@ -8,12 +8,13 @@
 #   fuzz      a bounded fuzzing run
 #   win32     the 32-bit Windows build under Wine
 #   arm64     the 64-bit Arm Linux build under qemu
-#   packages  the Debian package, the source tarball and the Windows zip,
-#             their contents, lintian, and a second build of each package
-#             that must match it byte for byte
+#   packages  the Debian packages (amd64, arm64), the Windows zip and the
+#             source tarball, their contents, lintian, and a second build of
+#             each from the tarball, as another builder would make it, that
+#             must match it byte for byte
 # A failed stage does not stop the run: the stages after it still run, so
 # that one run shows every failure, except that packages is skipped when the
-# release or win32 stage it packs failed. The run ends with one line per
+# release, win32 or arm64 stage it packs failed. The run ends with one line per
 # stage and exits non-zero when any stage failed.
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,6 +23,8 @@ packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang l
     clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc lintian"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
+# The reproducibility check's clock, file order and second locale.
+packages="$packages faketime disorderfs locales"
 ./scripts/install-missing.sh $packages
 
 jobs=$(nproc)
@@ -53,12 +56,21 @@ stage_arm64() { build_and_test arm64; }
 stage_packages() {
     cpack --preset release
     ./scripts/check-packages.sh deb build/release
-    ./scripts/check-reproducible.sh build/release
-    cpack --config build/release/CPackSourceConfig.cmake
-    ./scripts/check-packages.sh source build/release
+    cpack --preset arm64
+    ./scripts/check-packages.sh deb build/arm64 arm64
     cpack --preset win32
     ./scripts/check-packages.sh zip build/win32
-    ./scripts/check-reproducible.sh build/win32
+    # An untracked file in the work tree must stay out of the tarball.
+    stray=untracked-notes-$$.orig
+    echo "not tracked" >"$stray"
+    status=0
+    cpack --config build/release/CPackSourceConfig.cmake || status=$?
+    rm -f "$stray"
+    [ "$status" -eq 0 ]
+    ./scripts/check-packages.sh source build/release
+    # Second builds from the tarball with CMake's default generator, the
+    # amd64 one configured as the app preset is (Release, no tests).
+    ./scripts/check-reproducible.sh build/release build/arm64 build/win32
 }
 
 all_stages="checks debug release fuzz win32 arm64 packages"
@@ -82,11 +94,11 @@ for stage in $stages; do
     printf '\n======== %s ========\n\n' "$stage"
     skip=""
     if [ "$stage" = packages ]; then
-        case " $failed " in *" release "* | *" win32 "*) skip=yes ;; esac
+        case " $failed " in *" release "* | *" win32 "* | *" arm64 "*) skip=yes ;; esac
     fi
     if [ -n "$skip" ]; then
-        echo "skipped: it packs the release and win32 builds, and one of them failed"
-        result="skipped (release or win32 failed)"
+        echo "skipped: it packs the release, win32 and arm64 builds, and one of them failed"
+        result="skipped (release, win32 or arm64 failed)"
         skipped_count=$((skipped_count + 1))
     else
         started=$(date +%s)

@@ -1,6 +1,8 @@
 #include "startup/runtime_init.h"
 
 #include "console/console_storage.h"
+#include "console/console_unit.h"
+#include "console/line_control.h"
 #include "platform/platform.h"
 #include "runtime/exit.h"
 #include "runtime/fp_traps.h"
@@ -24,7 +26,7 @@ void runtime_init() {
 void shutdown() {
     if (shutdown_in_progress) return;
     shutdown_in_progress = true;
-    console::end_open_line();
+    console::end_open_line(console::output_unit());
     console::release_console_storage();
 }
 

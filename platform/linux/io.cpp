@@ -45,15 +45,49 @@ long read_waiting(int fd, void* buffer, std::size_t capacity) {
 // like any other, since readers take the last two bytes for the line end.
 constinit TypedLine terminal_line;
 
+// Without line editing (ICANON off) a read returns whatever has been typed,
+// several lines or part of one, so the line is read a byte at a time up to
+// its end: Enter is an LF, or a CR where ICRNL does not turn it into one.
+// The terminal's own mode is asked at each line, since a command may have
+// changed it.
+struct TerminalMode {
+    bool line_editing;
+    LineEnd end;
+};
+
+TerminalMode terminal_mode(int fd) {
+    kernel::TerminalSettings settings{};
+    if (kernel::terminal_settings(fd, &settings) != 0) return {true, LineEnd::line_feed};
+    if ((settings.local_modes & kernel::line_editing) != 0) return {true, LineEnd::line_feed};
+    return {false, (settings.input_modes & kernel::carriage_return_as_line_feed) != 0
+                       ? LineEnd::line_feed
+                       : LineEnd::cr_or_line_feed};
+}
+
+// One byte of a terminal without line editing. A read that returns nothing
+// there is no end of input (VMIN 0 lets it return at once, or after VTIME):
+// the terminal is waited on until it has a byte, and only a hang-up ends the
+// input. Ctrl-D and DEL are bytes like any other.
+long read_key(int fd, void* into) {
+    for (;;) {
+        long got = read_waiting(fd, into, 1);
+        if (got != 0) return got;
+        kernel::PollFd wanted{fd, kernel::poll_in, 0};
+        long waited = 0;
+        while ((waited = kernel::poll_forever(&wanted, 1)) < 0) {
+            if (waited != -EINTR) return waited;
+        }
+        if ((wanted.returned_events & kernel::poll_ended) != 0) return 0;
+    }
+}
+
 ReadOutcome read_terminal_line(int fd) {
-    ReadOutcome outcome =
-        terminal_line.read(TypedLine::text_size, [fd](void* into, std::size_t room) {
-            long got = read_waiting(fd, into, room);
-            if (got < 0) return ReadResult{0, ReadOutcome::failure};
-            return ReadResult{static_cast<std::size_t>(got), ReadOutcome::data};
-        });
-    if (outcome == ReadOutcome::data) terminal_line.end_in_cr_lf();
-    return outcome;
+    TerminalMode mode = terminal_mode(fd);
+    return terminal_line.read(mode.end, [fd, mode](void* into, std::size_t room) {
+        long got = mode.line_editing ? read_waiting(fd, into, room) : read_key(fd, into);
+        if (got < 0) return ReadResult{0, ReadOutcome::failure};
+        return ReadResult{static_cast<std::size_t>(got), ReadOutcome::data};
+    });
 }
 
 // The file may not grow: the disk is full, the file has reached its size

@@ -76,6 +76,8 @@ struct TerminalSettings {
     unsigned char control_characters[19];
 };
 inline constexpr unsigned long get_terminal_settings = 0x5401;
+inline constexpr std::uint32_t line_editing = 0x0002;                 // ICANON, local modes
+inline constexpr std::uint32_t carriage_return_as_line_feed = 0x0100; // ICRNL, input modes
 inline long terminal_settings(int fd, TerminalSettings* settings) {
     return system_call(__NR_ioctl, fd, static_cast<long>(get_terminal_settings), word(settings));
 }
@@ -87,6 +89,7 @@ struct PollFd {
 };
 inline constexpr short poll_in = 0x001;
 inline constexpr short poll_out = 0x004;
+inline constexpr short poll_ended = 0x008 | 0x010 | 0x020; // POLLERR, POLLHUP, POLLNVAL
 // Waits without a time limit (ppoll: 64-bit Arm has no poll).
 inline long poll_forever(PollFd* fds, unsigned long count) {
     return system_call(__NR_ppoll, word(fds), static_cast<long>(count), 0, 0, 0, 0);

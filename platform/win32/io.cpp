@@ -29,21 +29,27 @@ ReadResult read_once(HANDLE native, void* buffer, std::size_t capacity) {
 
 // A console in line mode gives one typed line, ending in CR LF, per read;
 // what a read has no room for waits in the console for the next read, or
-// for whatever reads the console after this program. So the line is read
-// whole (the rest of one longer than the buffer read and dropped) and
-// handed out in pieces of the size each read asks for, as the console would
-// have given them. A console out of line mode is read as asked.
+// for whatever reads the console after this program. Out of line mode a
+// read gives whatever keys have come, part of a line or several, Enter as a
+// CR. So the line is read whole (a key at a time out of line mode, the rest
+// of one longer than the buffer read and dropped) and handed out in pieces
+// of the size each read asks for, as a console in line mode would have
+// given them. The mode is asked at each line, since a command may change it.
 constinit TypedLine console_line;
 
-bool reads_console_lines(HANDLE native) {
-    DWORD mode = 0;
+bool is_console(HANDLE native, DWORD& mode) {
     return handle_kind(standard_input) == HandleKind::character_device &&
-           GetConsoleMode(native, &mode) && (mode & ENABLE_LINE_INPUT) != 0;
+           GetConsoleMode(native, &mode);
 }
 
-ReadOutcome read_console_line(HANDLE native) {
-    return console_line.read(TypedLine::size, [native](void* into, std::size_t room) {
-        return read_once(native, into, room);
+ReadOutcome read_console_line(HANDLE native, DWORD mode) {
+    if ((mode & ENABLE_LINE_INPUT) != 0) {
+        return console_line.read(LineEnd::cr_lf, [native](void* into, std::size_t room) {
+            return read_once(native, into, room);
+        });
+    }
+    return console_line.read(LineEnd::cr_or_line_feed, [native](void* into, std::size_t) {
+        return read_once(native, into, 1);
     });
 }
 
@@ -85,8 +91,9 @@ ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     HANDLE native = win32::native_handle(handle);
     if (native == nullptr) return {0, ReadOutcome::failure};
     if (handle == standard_input) {
-        if (console_line.used_up() && reads_console_lines(native)) {
-            ReadOutcome outcome = read_console_line(native);
+        DWORD mode = 0;
+        if (console_line.used_up() && is_console(native, mode)) {
+            ReadOutcome outcome = read_console_line(native, mode);
             if (outcome != ReadOutcome::data) return {0, outcome};
         }
         if (!console_line.used_up()) return console_line.hand_out(buffer, capacity);

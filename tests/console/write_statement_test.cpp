@@ -195,8 +195,12 @@ TEST(LineControl, EachControlCharacterWritesItsBytes) {
                           {' ', "\r\n"},
                           {'x', "\r\n"}};
     for (const Case& c : cases) {
-        auto outcome = run_session(
-            [](FakePlatform&) {}, [&] { write_control_prefix(*console_units.console, c.control); });
+        auto outcome = run_session([](FakePlatform&) {},
+                                   [&] {
+                                       ConsoleUnit& unit = output_unit();
+                                       unit.turn_to(Direction::output);
+                                       write_control_prefix(unit, c.control);
+                                   });
         EXPECT_EQ(outcome.output, c.bytes) << c.control;
     }
 }

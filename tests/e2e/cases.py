@@ -92,9 +92,23 @@ AT_PAUSE = completed_stdout(RUN_5)[:-2]  # all but shutdown's line end
 SH = {"SHELL": "/bin/sh"}
 case("pause_runs_command", ANSWERS_5 + b"echo ran  \t \n",
      {"posix": AT_PAUSE + b"ran\n\r\n", "windows": AT_PAUSE + b"ran\r\n\r\n"}, env=SH)
-# 200 characters: the first 128 are the command.
-case("pause_long_line_cut", ANSWERS_5 + b"echo " + b"a" * 195 + b"\n",
+# A line whose trimmed text does not fit the 128 characters runs nothing:
+# its first 128 would be a command nobody typed.
+group("pause_long_line_runs_nothing", [
+    Run(label, ANSWERS_5 + line + b"\n", completed_stdout(RUN_5), env=SH) for label, line in (
+        ("129 characters", b"echo " + b"a" * 124),
+        ("text after the room", b"echo ran" + b" " * 120 + b"; echo rest"),
+        ("text after blanks beyond the room", b"echo ran" + b" " * 300 + b"x"),
+    )
+])
+# Blanks and tabs alone past the room: the trimmed text fits, and runs.
+case("pause_long_line_of_blanks_runs", ANSWERS_5 + b"echo " + b"a" * 123 + b" \t" * 100 + b"\n",
      {"posix": AT_PAUSE + b"a" * 123 + b"\n\r\n", "windows": AT_PAUSE + b"a" * 123 + b"\r\n\r\n"}, env=SH)
+# The interpreter would take the text up to the NUL alone.
+group("pause_nul_runs_nothing", [
+    Run(repr(line), ANSWERS_5 + line + b"\n", completed_stdout(RUN_5), env=SH)
+    for line in (b"echo ran\0; echo more", b"\0echo ran", b"echo ran\0")
+])
 # One character, once trimmed: nothing runs (a run would complain on stderr).
 group("pause_one_character", [
     Run(repr(line), ANSWERS_5 + line + b"\n", completed_stdout(RUN_5), env=SH) for line in (b"x", b"y \t ")

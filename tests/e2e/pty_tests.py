@@ -43,9 +43,11 @@ class Session:
     stdin: "terminal", or bytes for a regular file; stdout: "terminal" or
     "pipe"."""
 
-    def __init__(self, command, stdin="terminal", stdout="terminal"):
+    def __init__(self, command, stdin="terminal", stdout="terminal", keys=None):
         self.master, slave = pty.openpty()
         self.set_up_terminal(slave)
+        if keys is not None:
+            self.without_line_editing(slave, keys)
 
         self.scratch = tempfile.TemporaryDirectory()
         if stdin == "terminal":
@@ -81,6 +83,18 @@ class Session:
         # the signal keys go, so that Ctrl-Z is an ordinary byte.
         attrs[3] &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
         attrs[3] |= termios.ICANON
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+
+    @staticmethod
+    def without_line_editing(slave, keys):
+        """ICANON off, with keys = (VMIN, VTIME, whether ICRNL turns Enter's
+        CR into LF)."""
+        minimum, tenths, cr_to_lf = keys
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~termios.ICANON
+        attrs[0] = attrs[0] | termios.ICRNL if cr_to_lf else attrs[0] & ~termios.ICRNL
+        attrs[6][termios.VMIN] = minimum
+        attrs[6][termios.VTIME] = tenths
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
 
     @staticmethod
@@ -349,6 +363,62 @@ def ctrl_d_inside_a_line(command):
         s.type(b"\n")
 
     run(command, steps, completed_stdout(RUN_5))
+
+
+# Without line editing a read returns whatever has been typed, or with
+# VMIN 0 nothing at all once VTIME has passed; Enter is a CR, which ICRNL
+# turns into an LF. Each way, every read still takes one line.
+KEYS = [(1, 0, True), (1, 0, False), (0, 0, True), (0, 2, False)]
+ENTER = b"\r"
+
+
+@terminal_case("lines_without_line_editing")
+def lines_without_line_editing(command):
+    typed = [line.replace(b"\n", ENTER) for line in TYPED_5]
+    for keys in KEYS:
+        def all_at_once(s):
+            s.wait_for(waiting_at(1))
+            s.type(b"".join(typed) + ENTER)
+
+        def one_at_a_time(s):
+            answer(s, typed)
+            s.type(ENTER)
+
+        for steps in (all_at_once, one_at_a_time):
+            try:
+                run(command, steps, completed_stdout(RUN_5), keys=keys)
+            except Failure as failure:
+                raise Failure(f"VMIN, VTIME, ICRNL {keys}, typed {steps.__name__}: {failure}")
+
+
+@terminal_case("keys_are_data_without_line_editing")
+def keys_are_data_without_line_editing(command):
+    # Ctrl-D and DEL edit nothing and end nothing: they reach the command.
+    at_pause = completed_stdout(RUN_5)[:-len(CRLF)]
+    for keys in KEYS:
+        def steps(s):
+            answer(s, [line.replace(b"\n", ENTER) for line in TYPED_5])
+            s.type(b"echo a\x7fb\x04c" + ENTER)
+
+        run(command, steps, at_pause + b"a\x7fb\x04c\n" + CRLF, keys=keys)
+
+
+@terminal_case("pause_line_longer_than_its_room")
+def pause_line_longer_than_its_room(command):
+    # 126 characters fit a typed line. Text beyond them runs nothing, as a
+    # NUL does; blanks and tabs beyond them are trimmed, and the line runs.
+    at_pause = completed_stdout(RUN_5)[:-len(CRLF)]
+    for line, expected in (
+        (b"echo ran" + b" " * 120 + b"; echo rest\n", completed_stdout(RUN_5)),
+        (b"echo " + b"a" * 122 + b"\n", completed_stdout(RUN_5)),
+        (b"echo ran\0 rm -rf x\n", completed_stdout(RUN_5)),
+        (b"echo " + b"a" * 121 + b" \t" * 100 + b"\n", at_pause + b"a" * 121 + b"\n" + CRLF),
+    ):
+        def steps(s):
+            answer(s)
+            s.type(line)
+
+        run(command, steps, expected)
 
 
 def run_named_case(cases, usage, argv):

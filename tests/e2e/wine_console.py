@@ -265,21 +265,23 @@ def output_redirected(command):
 
 # A typed line and what the command it becomes writes. The line goes whole
 # to the interpreter that COMSPEC names, run with /c on the same console,
-# and its status is not the program's. One read of 128 bytes takes a long
-# line, the last two counted as its line end: 126 characters are left.
-PAUSE_LINE_LOST_OR_CUT_WRONGLY = [
-    (b"echo ran& exit 5", b"ran"),
-    (b"echo " + b"a" * 145, b"a" * 121),
+# and its status is not the program's. One read of 128 bytes takes a typed
+# line, the last two counted as its line end: 126 characters fit, and a
+# line with more runs nothing. (The console lets no NUL be typed.)
+PAUSE_LINES = [
+    (b"echo ran& exit 5", b"ran" + CRLF),
+    (b"echo " + b"a" * 121, b"a" * 121 + CRLF),
+    (b"echo " + b"a" * 145, b""),
 ]
 
 
 @console_case("pause_runs_command")
 def pause_runs_command(command):
-    for line, output in PAUSE_LINE_LOST_OR_CUT_WRONGLY:
+    for line, output in PAUSE_LINES:
         def steps(s):
             answer(s)
             s.type_line(line + ENTER)
-            s.ends(AT_PAUSE + output + CRLF + CRLF)
+            s.ends(AT_PAUSE + output + CRLF)
 
         session(command, steps)
 
@@ -300,7 +302,7 @@ def then_reading_the_console(command):
 # command to run).
 LINE_REST_LEFT_FOR_THE_NEXT_READER = [
     (1, b" " * 132 + b"echo LEFTOVER" + ENTER, WAITING[0] + CRLF, F6407, 1),
-    (6, b"echo " + b"a" * 145 + ENTER, AT_PAUSE + b"a" * 121 + CRLF + CRLF, b"", 0),
+    (6, b"echo " + b"a" * 145 + ENTER, AT_PAUSE + CRLF, b"", 0),
 ]
 
 
@@ -316,6 +318,64 @@ def line_rest_dropped(command):
             s.ends(program_output + b"rest=after" + CRLF, stderr, status)
 
         session(then_reading_the_console(command), steps)
+
+
+def windows_name(path):
+    """A Unix path as the Windows program sees it: the root is drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def out_of_line_mode(command):
+    """The command line that runs the program with the console out of line
+    mode, through the Windows program that QUORLAP_OUT_OF_LINE_MODE names."""
+    runner = os.environ.get("QUORLAP_OUT_OF_LINE_MODE")
+    if not runner:
+        raise Failure("QUORLAP_OUT_OF_LINE_MODE names no program")
+    return f"{windows_name(runner)} {windows_name(command[-1])}"
+
+
+# Out of line mode a read takes the keys typed so far and nothing is echoed:
+# the program still takes one line per read, however the keys come, and the
+# rest of a pause line too long to run reaches no later reader.
+@console_case("keys_out_of_line_mode")
+def keys_out_of_line_mode(command):
+    keys_command = command[:-1] + ["cmd", "/c", out_of_line_mode(command)]
+
+    def all_at_once(s):
+        s.waits_at(1)
+        s.type(b"".join(TYPED_5) + ENTER)
+        for point in range(2, 7):
+            s.wrote(WAITING[point - 1])
+        s.ends(COMPLETED)
+
+    def one_at_a_time(s):
+        for point in range(1, 6):
+            s.waits_at(point)
+            s.type(TYPED_5[point - 1])
+        s.waits_at(6)
+        s.type(b"echo ran" + ENTER)
+        s.ends(AT_PAUSE + b"ran" + CRLF + CRLF)
+
+    for steps in (all_at_once, one_at_a_time):
+        session(keys_command, steps)
+
+    # The interpreter reads the console in line mode once the program ends.
+    then_reading = command[:-1] + ["cmd", "/c",
+                                   out_of_line_mode(command) + " & set /p rest=& set rest"]
+
+    def rest_dropped(s):
+        s.waits_at(1)
+        s.type(b"".join(TYPED_5))
+        for point in range(2, 7):
+            s.wrote(WAITING[point - 1])
+        s.waits()
+        s.type(b"echo " + b"a" * 145 + ENTER)
+        s.wrote(AT_PAUSE + CRLF)
+        s.waits()
+        s.type_line(b"after" + ENTER)
+        s.ends(AT_PAUSE + CRLF + b"rest=after" + CRLF)
+
+    session(then_reading, rest_dropped)
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
-#include "startup/main_program.h"
+#include "startup/process_entry.h"
 
 #include <bit>
 #include <csignal>
@@ -130,9 +130,8 @@ void masked() {
 #endif
 }
 
-} // namespace
-
-int quorlap() {
+// The stand-in for the calculator: the one thing the argument names.
+int probe() {
     const char* mode = runtime::argument_count() > 1 ? runtime::argument_list()[1] : "";
     std::string_view what = mode;
     if (what == "machine") {
@@ -166,4 +165,11 @@ int quorlap() {
     return 0;
 }
 
+} // namespace
 } // namespace quorlap::calculator
+
+// The program's own start-up, handed the probe in place of the calculator.
+int main(int argc, char** argv) {
+    quorlap::platform::enter_process(argc, argv,
+                                     quorlap::startup::process_entry<quorlap::calculator::probe>);
+}

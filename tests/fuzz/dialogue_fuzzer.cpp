@@ -1,7 +1,7 @@
 // Arbitrary bytes as standard input read from a file, through the whole
 // dialogue: the five read statements and the pause's line see them. Besides
 // the sanitizers, what every run must end in is checked.
-#include "startup/main_program.h"
+#include "calculator/quorlap.h"
 #include "tests/support/runtime_session.h"
 
 #include <cstddef>

@@ -143,6 +143,27 @@ class Redirected(unittest.TestCase):
             self.assertEqual(result.returncode, 0)
             self.assertEqual(read_or_none(record), b"-c\0dir\0")
 
+    def test_a_line_too_long_to_run_reaches_no_shell_the_parents_included(self):
+        # Standard input is a file that a shell reads on from after the
+        # program: it must start past the whole line, and the line's first
+        # 128 characters, a command nobody typed, must not run either.
+        line = b"echo CUT-RAN " + b"a" * 130 + b"; echo REST-RAN\n"
+        after = b"\n" * 132 + b"echo AFTER\n"
+        for excess, runs in ((b"", False), (b" \t" * 100, True)):
+            with self.subTest(excess=excess[:2]), tempfile.TemporaryFile() as stdin:
+                typed = line if not runs else b"echo RAN" + excess + b"\n"
+                stdin.write(ANSWERS + typed + after)
+                stdin.seek(0)
+                result = subprocess.run(["sh", "-c", '"$@"; sh', "sh"] + COMMAND, stdin=stdin,
+                                        capture_output=True, env=environment(SHELL="/bin/sh"),
+                                        timeout=TIMEOUT)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, b"")
+                self.assertNotIn(b"CUT-RAN", result.stdout)
+                self.assertNotIn(b"REST-RAN", result.stdout)
+                self.assertEqual(b"RAN\n" in result.stdout, runs)
+                self.assertTrue(result.stdout.endswith(b"AFTER\n"), result.stdout[-200:])
+
     def test_without_shell_bin_sh_runs_it_never_a_planted_sh(self):
         with tempfile.TemporaryDirectory() as directory:
             marker = os.path.join(directory, "marker")

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,6 @@ TEST(Pause, ConsoleLineIsOneReadWithoutItsLastTwoBytes) {
         std::vector<std::string> input;
         Commands run;
     };
-    const std::string long_line(200, 'a');
     const std::vector<Case> cases = {
         {{"dir\r\n"}, {"dir"}},
         {{"\r\n"}, {}},
@@ -108,7 +108,6 @@ TEST(Pause, ConsoleLineIsOneReadWithoutItsLastTwoBytes) {
         {{"\n"}, {}},
         {{}, {}},                          // end of input
         {{"dir\r\n", "ver\r\n"}, {"dir"}}, // exactly one line
-        {{long_line + "\r\n"}, {std::string(126, 'a')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.empty() ? std::string("<end of input>") : c.input.front());
@@ -116,14 +115,66 @@ TEST(Pause, ConsoleLineIsOneReadWithoutItsLastTwoBytes) {
     }
 }
 
-TEST(Pause, ConsoleReadTakes128BytesAndLeavesTheRestUnread) {
-    auto outcome = run_session([](FakePlatform& fake) { fake.input = {std::string(200, 'a')}; },
-                               [] { pause(0, nullptr); });
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(fake::fake().reads, 1);
-    ASSERT_EQ(fake::fake().input.size(), 1u);
-    EXPECT_EQ(fake::fake().input.front().size(), 72u);
-    EXPECT_EQ(fake::fake().commands, Commands{std::string(126, 'a')});
+// A line of text or blanks past what fits, and a NUL, at a console and from
+// a file. Whatever the line, the one after it is left for the next reader.
+struct LongLineCase {
+    std::string line; // without its line end
+    std::string run;  // empty: nothing run
+};
+
+std::string repeated(std::size_t count, char c) {
+    return std::string(count, c);
+}
+
+TEST(Pause, AConsoleLineLongerThanItsRoomRunsNothingUnlessOnlyBlanksGoOn) {
+    const std::vector<LongLineCase> cases = {
+        {repeated(126, 'a'), repeated(126, 'a')},
+        {repeated(127, 'a'), ""},
+        {repeated(200, 'a'), ""},
+        {"echo " + repeated(121, 'a') + "; rm -rf data/old-logs", ""},
+        {repeated(126, 'a') + " ", repeated(126, 'a')}, // the read ends inside the CR LF
+        {repeated(126, 'a') + " \t", repeated(126, 'a')},
+        {repeated(126, 'a') + repeated(400, ' '), repeated(126, 'a')},
+        {"dir" + repeated(300, '\t'), "dir"},
+        {"dir" + repeated(300, ' ') + "x", ""},
+        {"dir" + repeated(130, ' ') + "\r", ""}, // a CR is no blank
+        {"x" + std::string(1, '\0') + " rm -rf y", ""},
+        {std::string(1, '\0') + "ab", ""},
+        {"ab" + std::string(1, '\0'), ""},
+        {repeated(126, 'a') + std::string(1, '\0'), ""},
+    };
+    for (const LongLineCase& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40) + "... " + std::to_string(c.line.size()));
+        Commands run;
+        std::deque<std::string> left;
+        auto outcome = run_session(
+            [&](FakePlatform& fake) {
+                fake.input = {c.line + "\r\n", "next\r\n"};
+            },
+            [&] {
+                pause(0, nullptr);
+                run = fake::fake().commands;
+                left = fake::fake().input;
+            });
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(run, c.run.empty() ? Commands{} : Commands{c.run});
+        EXPECT_EQ(left, std::deque<std::string>{"next\r\n"});
+    }
+}
+
+TEST(Pause, AConsoleLineThatEndsWhileItsRestIsReadRunsNothing) {
+    for (bool fails : {false, true}) {
+        auto outcome = run_session(
+            [&](FakePlatform& fake) {
+                fake.input = {repeated(200, 'a')};
+                fake.read_fails = fails;
+            },
+            [] { pause(0, nullptr); });
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_TRUE(fake::fake().commands.empty());
+    }
 }
 
 TEST(Pause, AFailedConsoleReadRunsNothingAndReportsNothing) {
@@ -189,7 +240,6 @@ TEST(Pause, RedirectedLineEndsAtCrOrLf) {
         {" x\nZ", " x", 'Z'},
         {"dir \t\t \nZ", "dir", 'Z'},
         {"\t dir\nZ", "\t dir", 'Z'},
-        {std::string(200, 'b') + "\nZ", std::string(128, 'b'), 'Z'},
         {std::string(127, 'b') + "  \nZ", std::string(127, 'b'), 'Z'},
     };
     for (const Case& c : cases) {
@@ -197,6 +247,29 @@ TEST(Pause, RedirectedLineEndsAtCrOrLf) {
         RedirectedOutcome got = redirected(c.input);
         EXPECT_EQ(got.run, c.run.empty() ? Commands{} : Commands{c.run});
         EXPECT_EQ(got.next, static_cast<unsigned char>(c.next));
+    }
+}
+
+TEST(Pause, ARedirectedLineLongerThanItsRoomRunsNothingUnlessOnlyBlanksGoOn) {
+    const std::vector<LongLineCase> cases = {
+        {repeated(128, 'b'), repeated(128, 'b')},
+        {repeated(129, 'b'), ""},
+        {repeated(200, 'b'), ""},
+        {"echo " + repeated(123, 'b') + "; rm -rf data/old-logs", ""},
+        {repeated(128, 'b') + " \t \t", repeated(128, 'b')},
+        {"dir" + repeated(600, ' '), "dir"},
+        {"dir" + repeated(600, ' ') + "x", ""},
+        {"x" + std::string(1, '\0') + " rm -rf y", ""},
+        {std::string(1, '\0') + "ab", ""},
+        {repeated(128, 'b') + std::string(1, '\0'), ""},
+    };
+    for (const char* end : {"\n", "\r\n", "\rX"}) {
+        for (const LongLineCase& c : cases) {
+            SCOPED_TRACE(c.line.substr(0, 40) + "... " + std::to_string(c.line.size()));
+            RedirectedOutcome got = redirected(c.line + end + "Z");
+            EXPECT_EQ(got.run, c.run.empty() ? Commands{} : Commands{c.run});
+            EXPECT_EQ(got.next, 'Z');
+        }
     }
 }
 

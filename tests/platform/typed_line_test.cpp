@@ -46,39 +46,54 @@ std::string handed_out(TypedLine& line, std::size_t capacity) {
 }
 
 TEST(TypedLine, TheRestOfALongLineIsDroppedAndTheNextLineKept) {
-    const std::string size_x(TypedLine::size, 'x');
     const std::string text_x(TypedLine::text_size, 'x');
+    const std::string text_blank(TypedLine::text_size, ' ');
     struct Case {
         const char* what;
-        bool terminal; // LF-ended lines, given a CR LF; else kept as read
+        LineEnd end;
         std::string typed;
         std::size_t chunk;
         std::string line;
     };
     const Case cases[] = {
-        {"a short console line", false, "5\r\n", 132, "5\r\n"},
-        {"a console line that fills the buffer", false, text_x + "\r\n", 132, text_x + "\r\n"},
-        {"one byte over: the LF dropped", false, text_x + "x\r\n", 132, text_x + "x\r"},
-        {"far over, in small reads", false, std::string(10000, 'x') + "\r\n", 100, size_x},
-        {"far over, in reads the size of the buffer", false, std::string(20000, 'x') + "\r\n",
-         std::string::npos, size_x},
-        {"a short terminal line", true, "5\n", 132, "5\r\n"},
-        {"a terminal line that fills the text", true, text_x + "\n", 132, text_x + "\r\n"},
-        {"a terminal line far over", true, std::string(10000, 'x') + "\n", 100, text_x + "\r\n"},
-        {"a terminal line ended by the end of input", true, "abc", 132, "abc\r\n"},
+        {"a short console line", LineEnd::cr_lf, "5\r\n", 132, "5\r\n"},
+        {"a console line that fills the buffer", LineEnd::cr_lf, text_x + "\r\n", 132,
+         text_x + "\r\n"},
+        {"one byte over", LineEnd::cr_lf, text_x + "y\r\n", 132, text_x.substr(1) + "y\r\n"},
+        {"far over, in small reads", LineEnd::cr_lf, std::string(10000, 'x') + "\r\n", 100,
+         text_x + "\r\n"},
+        {"far over, in reads the size of the buffer", LineEnd::cr_lf,
+         std::string(20000, 'x') + "\r\n", std::string::npos, text_x + "\r\n"},
+        {"a console line that ends with the input", LineEnd::cr_lf, "abc", 132, "abc\r\n"},
+        {"a short terminal line", LineEnd::line_feed, "5\n", 132, "5\r\n"},
+        {"a CR before a terminal's LF is text", LineEnd::line_feed, "5\r\n", 132, "5\r\r\n"},
+        {"a terminal line that fills the text", LineEnd::line_feed, text_x + "\n", 132,
+         text_x + "\r\n"},
+        {"a terminal line far over", LineEnd::line_feed, std::string(10000, 'x') + "\n", 100,
+         text_x + "\r\n"},
+        {"a terminal line ended by the end of input", LineEnd::line_feed, "abc", 132, "abc\r\n"},
+        {"keys ended by a CR", LineEnd::cr_or_line_feed, "5\r", 1, "5\r\n"},
+        {"keys ended by an LF", LineEnd::cr_or_line_feed, "5\n", 1, "5\r\n"},
+        // What is dropped past the text still shows whether text went on.
+        {"only blanks dropped", LineEnd::line_feed, "dir" + std::string(9000, ' ') + "\n", 100,
+         "dir" + text_blank.substr(3) + "\r\n"},
+        {"text dropped after blanks", LineEnd::line_feed,
+         "dir" + std::string(9000, ' ') + "rm x \t\n", 100, "dir" + text_blank.substr(4) + "x\r\n"},
+        {"a CR dropped before the LF", LineEnd::cr_lf,
+         "dir" + std::string(TypedLine::text_size, ' ') + "\r\n", 132,
+         "dir" + text_blank.substr(3) + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool next_typed = c.typed.back() == '\n';
+        const char last = c.typed.back();
+        const bool next_typed = last == '\n' || last == '\r';
         Keyboard keyboard{c.typed, c.chunk};
-        if (next_typed) keyboard.typed += c.terminal ? "next\n" : "next\r\n";
+        if (next_typed) keyboard.typed += c.end == LineEnd::cr_lf ? "next\r\n" : "next\n";
         TypedLine line;
         auto read_line = [&] {
-            ReadOutcome outcome = line.read(
-                c.terminal ? TypedLine::text_size : TypedLine::size,
-                [&keyboard](void* into, std::size_t room) { return keyboard.read(into, room); });
-            if (outcome == ReadOutcome::data && c.terminal) line.end_in_cr_lf();
-            return outcome;
+            return line.read(c.end, [&keyboard](void* into, std::size_t room) {
+                return keyboard.read(into, room);
+            });
         };
 
         ASSERT_EQ(read_line(), ReadOutcome::data);
@@ -100,7 +115,7 @@ TEST(TypedLine, AFailureInsideALineLosesIt) {
     Keyboard keyboard{"abc", 132, true};
     TypedLine line;
     EXPECT_EQ(
-        line.read(TypedLine::size,
+        line.read(LineEnd::cr_lf,
                   [&keyboard](void* into, std::size_t room) { return keyboard.read(into, room); }),
         ReadOutcome::failure);
     EXPECT_TRUE(line.used_up());

@@ -48,11 +48,12 @@ class Change:
 
 class Case:
     def __init__(self, stdin, status, stderr_has=b"", read_rest_at_pause=False, shared=False,
-                 change=None, stdout_has=b""):
+                 change=None, stdout_has=b"", stdout_lacks=None):
         self.stdin = stdin
         self.status = status  # what the file is made to end in; guards the fixture itself
         self.stderr_has = stderr_has
         self.stdout_has = stdout_has
+        self.stdout_lacks = stdout_lacks
         self.read_rest_at_pause = read_rest_at_pause
         self.shared = shared  # standard output on standard input's open file
         self.change = change
@@ -118,6 +119,13 @@ case("pause_command_reads_the_rest",
      COMPLETE, read_rest_at_pause=True)
 case("pause_command_after_short_lines", ANSWERS + READ_REST + b"\n" + REST, COMPLETE,
      read_rest_at_pause=True)
+# A pause line across blocks whose text does not fit runs nothing; one that
+# goes on with blanks alone runs, and its command reads on after the line.
+case("pause_line_too_long_runs_nothing",
+     ANSWERS + b"echo CUT-RAN " + b"x" * (3 * BLOCK) + b"\n" + REST, COMPLETE,
+     stdout_lacks=b"CUT-RAN")
+case("pause_line_of_blanks_runs", ANSWERS + READ_REST + b" \t" * (2 * BLOCK) + b"\n" + REST,
+     COMPLETE, read_rest_at_pause=True)
 # Each way a run ends with input left over.
 case("ends_after_the_pause", ANSWERS + b"\n" + REST, COMPLETE)
 case("ends_with_a_report", b"5\nabc\n" + REST, REPORT, b"F6103")
@@ -318,7 +326,8 @@ def compare(name, args):
                     detail = ": %r against %r" % (ahead[key], direct[key])
                 failures.append("%s: %s differs%s" % (form, key, detail))
         if (direct["status"] != run_case.status or run_case.stderr_has not in direct["stderr"] or
-                run_case.stdout_has not in direct["stdout"]):
+                run_case.stdout_has not in direct["stdout"] or
+                (run_case.stdout_lacks is not None and run_case.stdout_lacks in direct["stdout"])):
             failures.append("%s: the file does not end the run as meant: status %d, stderr %r" %
                             (form, direct["status"], direct["stderr"][:200]))
         # The program's last record still holds the start of the rest.

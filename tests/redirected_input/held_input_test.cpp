@@ -82,22 +82,26 @@ TEST(HeldInput, ThePausesLongLineIsSkippedInBulkAndGivenBack) {
     struct Case {
         const char* what;
         std::string line;
+        std::vector<std::string> run; // too long to run, or blanks past the room
     };
     const std::string text(200, 'a');
+    const std::string fits(128, 'a');
     const std::string rest = std::string(300, 'r') + "\n"; // more than the last record holds
     const Case cases[] = {
-        {"ended by LF", text + std::string(5000, ' ') + "\n" + rest},
-        {"ended by CR far on", text + std::string(5000, 'b') + "\r\n" + rest},
+        {"ended by LF", text + std::string(5000, ' ') + "\n" + rest, {}},
+        {"ended by CR far on", text + std::string(5000, 'b') + "\r\n" + rest, {}},
         // The line starts at offset 2 and its CR ends the second record; the
         // byte after it comes from a record read ahead that holds no LF.
         {"ended by CR at a record's end",
-         text + std::string(2 * 132 - 1 - 2 - 200, 'b') + "\rx" + rest},
+         text + std::string(2 * 132 - 1 - 2 - 200, 'b') + "\rx" + rest,
+         {}},
+        {"blanks alone past the room", fits + std::string(5000, ' ') + "\n" + rest, {fits}},
     };
     for (const Case& c : cases) {
         InputRun direct = run_on("5\n" + c.line, 1, true, false);
         InputRun ahead = run_on("5\n" + c.line, 1, true, true);
         EXPECT_EQ(fake::fake().held_across, 0) << c.what;
-        EXPECT_EQ(ahead.commands, std::vector<std::string>{text.substr(0, 128)}) << c.what;
+        EXPECT_EQ(ahead.commands, c.run) << c.what;
         EXPECT_EQ(ahead.commands, direct.commands) << c.what;
         EXPECT_EQ(ahead.unread, direct.unread) << c.what;
         EXPECT_FALSE(direct.unread.empty()) << c.what;

@@ -2,6 +2,7 @@
 #include "runtime/error_catalogue.h"
 #include "runtime/error_number.h"
 #include "runtime/exit.h"
+#include "runtime/fp_traps.h"
 #include "runtime/run_time_error.h"
 #include "tests/support/runtime_session.h"
 
@@ -120,16 +121,42 @@ TEST(ErrorReport, CatalogueTextsAreTheSystemsOwn) {
     EXPECT_EQ(catalogue_message(static_cast<ErrorNumber>(6999)), nullptr);
 }
 
+TEST(ErrorReport, EachTrapReportsItsNumberAndTextAsAMathError) {
+    struct Row {
+        platform::FpTrapKind kind;
+        const char* bytes;
+    };
+    const Row rows[] = {
+        {platform::FpTrapKind::invalid,
+         "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+        {platform::FpTrapKind::divide_by_zero,
+         "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n"},
+        {platform::FpTrapKind::overflow,
+         "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+        {platform::FpTrapKind::stack_fault,
+         "\r\nrun-time error M6110: MATH\r\n- floating-point error: stack overflow\r\n"},
+    };
+    for (const Row& row : rows) {
+        const platform::FpTrapKind kind = row.kind;
+        auto outcome = run_session([](FakePlatform&) {}, [kind] { fp_trap_handler(kind); });
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.error, row.bytes);
+    }
+}
+
 TEST(ErrorReport, FatalStartupReportsEndWith255WithoutExitHandlers) {
-    const std::pair<int, const char*> rows[] = {
-        {8, "R6008\r\n- not enough space for arguments\r\n"},
-        {9, "R6009\r\n- not enough space for environment\r\n"},
-        {24, "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
-        {26, "R6026\r\n- not enough space for stdio initialization\r\n"},
-        {27, "R6027\r\n- not enough space for lowio initialization\r\n"},
+    const std::pair<FatalStartupCode, const char*> rows[] = {
+        {FatalStartupCode::argument_list, "R6008\r\n- not enough space for arguments\r\n"},
+        {FatalStartupCode::environment_array, "R6009\r\n- not enough space for environment\r\n"},
+        {FatalStartupCode::exit_handler_list,
+         "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
+        {FatalStartupCode::stream_table,
+         "R6026\r\n- not enough space for stdio initialization\r\n"},
+        {FatalStartupCode::handle_table,
+         "R6027\r\n- not enough space for lowio initialization\r\n"},
     };
     for (const auto& [fatal_code, message] : rows) {
-        const int code = fatal_code;
+        const FatalStartupCode code = fatal_code;
         auto outcome = run_session([](FakePlatform&) {},
                                    [code] {
                                        console::write_begin(console::default_output_unit);
