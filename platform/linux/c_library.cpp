@@ -58,7 +58,8 @@ void copy_short(unsigned char* to, const unsigned char* from, std::size_t count)
 }
 
 // Front to back; the last 32 bytes are loaded first. Safe for overlapping
-// blocks when the destination lies below the source.
+// blocks when the destination lies below the source (up to 64 bytes every
+// load comes before any store, so either way).
 void copy_forward(unsigned char* to, const unsigned char* from, std::size_t count) {
     if (count <= 16) {
         copy_short(to, from, count);
@@ -71,6 +72,15 @@ void copy_forward(unsigned char* to, const unsigned char* from, std::size_t coun
         return;
     }
     Vector before_last = load<Vector>(from + count - 32);
+    if (count <= 64) {
+        Vector first = load<Vector>(from);
+        Vector second = load<Vector>(from + 16);
+        store(to, first);
+        store(to + 16, second);
+        store(to + count - 32, before_last);
+        store(to + count - 16, last);
+        return;
+    }
     for (std::size_t at = 0; at < count - 32; at += 32) {
         Vector first = load<Vector>(from + at);
         Vector second = load<Vector>(from + at + 16);

@@ -19,9 +19,12 @@ public:
 
     // nullptr when the block does not fit.
     void* allocate(std::size_t size) {
-        std::size_t room = round_up(size);
+        // The free room is below 4 GiB, so a size that fits it cannot wrap
+        // when it is rounded up.
         std::size_t free = end_ - top_;
-        if (room < size || free < sizeof(Header) || room > free - sizeof(Header)) return nullptr;
+        if (size >= free) return nullptr;
+        std::size_t room = round_up(size);
+        if (room + sizeof(Header) > free) return nullptr;
         auto* header = reinterpret_cast<Header*>(base_ + top_);
         *header = Header{room, static_cast<std::uint32_t>(newest_), false};
         newest_ = top_;

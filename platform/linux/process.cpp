@@ -24,6 +24,13 @@ std::uintptr_t address(const char* text) {
     return reinterpret_cast<std::uintptr_t>(text);
 }
 
+// The arguments as the kernel laid them out: their array lies just below
+// the environment's, and their strings one after another.
+bool arguments_as_laid_out() {
+    return &quorlap_kernel_environment != nullptr &&
+           argument_values + argument_count + 1 == quorlap_kernel_environment;
+}
+
 // The kernel puts the strings one after another in the order of the array,
 // so only an empty one (two NULs in a row) and the last one's end need
 // looking for. False when the array is not the kernel's or holds an empty
@@ -56,6 +63,15 @@ void posix::keep_process_arguments(int argc, const char* const* argv) {
 // The arguments always exist here; only the storage for their copy can be
 // missing, and then the start-up ends as for a missing command line.
 CommandLine command_line() {
+    if (arguments_copy == nullptr && arguments_as_laid_out() && argument_count > 0) {
+        // One piece, from the first string's start to the last one's end.
+        const char* last = argument_values[argument_count - 1];
+        std::size_t size = address(last) + std::strlen(last) + 1 - address(argument_values[0]);
+        arguments_copy = static_cast<char*>(allocate(size));
+        if (arguments_copy == nullptr) return {{nullptr, 0, 0}, true};
+        std::memcpy(arguments_copy, argument_values[0], size);
+        arguments_size = size;
+    }
     if (arguments_copy == nullptr) {
         std::size_t size = 0;
         for (int index = 0; index < argument_count; ++index) {
