@@ -1,5 +1,5 @@
-#include "platform/platform.h"
 #include "platform/linux/start_signals.h"
+#include "platform/platform.h"
 #include "platform/read_ahead.h"
 
 #include <cerrno>

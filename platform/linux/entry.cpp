@@ -2,9 +2,9 @@
 // default action (the shell sees the signal), the floating-point traps get
 // their handler when they are armed, the heap is malloc's and needs no
 // creating, and the platform family is fixed.
-#include "platform/platform.h"
 #include "platform/linux/process_arguments.h"
 #include "platform/linux/start_signals.h"
+#include "platform/platform.h"
 
 namespace quorlap::platform {
 

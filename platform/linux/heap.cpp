@@ -3,8 +3,8 @@
 // create; what the arena cannot hold comes from malloc. The run-time's
 // blocks are few and live long, and malloc's bookkeeping cost more than the
 // rest of their set-up.
-#include "platform/platform.h"
 #include "platform/linux/heap_arena.h"
+#include "platform/platform.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "platform/platform.h"
 #include "platform/linux/process_arguments.h"
+#include "platform/platform.h"
 #include "platform/read_ahead.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // run_command against real processes: which interpreter starts, with which
 // arguments and environment, and that the caller waits for it.
-#include "platform/platform.h"
 #include "platform/linux/start_signals.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

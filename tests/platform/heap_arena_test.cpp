@@ -1,7 +1,7 @@
 // The POSIX heap: blocks from the arena first, from malloc beyond it, and
 // the arena's room given back as its blocks are released.
-#include "platform/platform.h"
 #include "platform/linux/heap_arena.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/platform.h"
 #include "platform/linux/process_arguments.h"
+#include "platform/platform.h"
 #include "runtime/environment.h"
 
 #include <gtest/gtest.h>
