@@ -1,6 +1,7 @@
 // The x87's control and status words: every bit the program gives a meaning
-// to, and on x86 the instructions that read and load them. The platform
-// speaks in x87 control words on every target, so the bits are shared.
+// to, the word the traps are armed with, and the instructions that read and
+// load them. For the x86 implementations alone (and their tests): the other
+// processors map traps and flags onto their own controls.
 #pragma once
 
 #include <cstdint>

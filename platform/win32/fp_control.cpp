@@ -16,25 +16,25 @@ std::uint16_t win32::armed_control_word() {
 }
 
 void set_fp_precision_53() {
-    set_fp_control_word(x87::with_precision_53(x87::read_control()));
+    x87::load_control(x87::with_precision_53(x87::read_control()));
 }
 
 void clear_fp_status() {
     x87::reset_keeping_control();
 }
 
-std::uint16_t fp_control_word() {
-    return x87::read_control();
-}
-
-void set_fp_control_word(std::uint16_t word) {
-    armed_word = word;
-    x87::load_control(word);
+void unmask_fp_traps() {
+    armed_word = x87::armed(x87::read_control());
+    x87::load_control(armed_word);
 }
 
 // The program's arithmetic runs on the x87 alone here.
-std::uint32_t testing::sse_control_status() {
+std::uint32_t testing::arithmetic_control() {
     return 0;
+}
+
+void testing::mask_fp_traps() {
+    x87::load_control(x87::read_control() | x87::exception_bits);
 }
 
 // Every x86 processor delivers the unmasked x87 exceptions.
