@@ -27,6 +27,7 @@ class Win32Fp : public ::testing::Test {
 protected:
     void TearDown() override {
         x87::load_control(x87::initial_control);
+        mask_fp_traps();
         clear_fp_status();
     }
 };
@@ -53,6 +54,13 @@ TEST_F(Win32Fp, PrecisionAndArmingKeepTheOtherControlBits) {
         EXPECT_EQ(kept_bits(x87::read_control()), kept_bits((c.precise & 0xFFC0) | 0x00F2))
             << c.what;
     }
+    // Where the compiler does the arithmetic on SSE, MXCSR is armed alike:
+    // the same three unmasked, round to nearest, no flush to zero.
+#if defined(__x86_64__)
+    EXPECT_EQ(arithmetic_control() & 0xFFC0u, 0x1900u);
+#else
+    EXPECT_EQ(arithmetic_control(), 0u);
+#endif
 }
 
 // What the program runs with: start-up's precision, then the run-time's
@@ -79,6 +87,7 @@ TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
 // is cleared by being taken; the results that do not trap raise none.
 TEST_F(Win32Fp, TheRaisedFlagIsTakenOnce) {
     x87::load_control(0x027F);
+    mask_fp_traps();
     clear_fp_status();
     volatile double big = 1e300, zero = 0.0, one = 1.0, tiny = 1e-30;
     struct Case {
@@ -157,7 +166,7 @@ void arm() {
     volatile double result = 0.0;
     if (std::strcmp(operation, "overflow") == 0) {
         volatile float narrow = static_cast<float>(big);
-        result = narrow; // the next x87 instruction takes the pending trap
+        result = narrow; // SSE traps at the store, the x87 at the next instruction
     } else if (std::strcmp(operation, "divide") == 0) {
         result = 1.0 / zero;
         result = result + 1.0;
