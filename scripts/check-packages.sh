@@ -1,28 +1,32 @@
 #!/bin/sh
 # check-packages.sh deb BUILD [ARCHITECTURE]
-# check-packages.sh zip BUILD
+# check-packages.sh zip BUILD [win32|win64]
 # check-packages.sh source BUILD
 # Checks the package that cpack made in BUILD/packages (BUILD is a build
 # folder such as build/release). Fails, saying why, when the package holds a
 # file too many or too few, or a wrong program or text: the Debian package's
 # program must be static, the package depend on nothing, carry LICENSE as
 # its copyright and the changelog, and lintian find no error or warning in
-# it; the zip's program may import from KERNEL32.dll alone (no C run-time
-# DLL, none beside it) and carries the version, and its texts have CR LF
+# it; the zip's program (32-bit for win32, the default, 64-bit for win64)
+# may import from KERNEL32.dll alone (no C run-time DLL, none beside it)
+# and carries the version, and its texts have CR LF
 # line ends; the source tarball holds the tracked files and no build or
 # version-control files.
 set -eu
 kind=$1
 packages=$(realpath "$2")/packages
-architecture=${3:-$(dpkg --print-architecture)}
+case $kind in
+zip) architecture=${3:-win32} ;;
+*) architecture=${3:-$(dpkg --print-architecture)} ;;
+esac
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(quorlap VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 case $kind in
 deb) package=$packages/quorlap_${version}_$architecture.deb ;;
-zip) package=$packages/quorlap-$version-win32.zip ;;
+zip) package=$packages/quorlap-$version-$architecture.zip ;;
 source) package=$packages/quorlap-$version.tar.gz ;;
 *)
-    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD | source BUILD" >&2
+    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD [win32|win64] | source BUILD" >&2
     exit 2
     ;;
 esac
@@ -127,7 +131,15 @@ crlf_text() {
 }
 
 check_zip() {
-    top=quorlap-$version-win32
+    top=quorlap-$version-$architecture
+    case $architecture in
+    win32) format=pei-i386 objdump=i686-w64-mingw32-objdump ;;
+    win64) format=pei-x86-64 objdump=x86_64-w64-mingw32-objdump ;;
+    *)
+        echo "check-packages.sh: no Windows zip for $architecture (win32 or win64)" >&2
+        exit 2
+        ;;
+    esac
     same_files "$top/quorlap.exe
 $top/README.txt
 $top/quorlap.txt
@@ -137,8 +149,8 @@ $top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
     unzip -q "$package" -d "$scratch"
     program=$scratch/$top/quorlap.exe
     if [ -f "$program" ]; then
-        dump=$(i686-w64-mingw32-objdump -p "$program")
-        printf '%s\n' "$dump" | grep -q 'file format pei-i386' || problem "quorlap.exe is not a 32-bit program"
+        dump=$($objdump -p "$program")
+        printf '%s\n' "$dump" | grep -q "file format $format\$" || problem "quorlap.exe is not a $format program"
         libraries=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]')
         for library in $libraries; do
             case $library in

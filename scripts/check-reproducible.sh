@@ -45,6 +45,16 @@ SOURCE_DATE_EPOCH=$epoch cmake -S "$again/source" -B "$again/build" -G "$(cached
     exit 1
 }
 
+# The binutils of the zip's processor.
+objdump_for() {
+    case $1 in
+    *-win64.zip) tool=x86_64-w64-mingw32-objdump ;;
+    *) tool=i686-w64-mingw32-objdump ;;
+    esac
+    shift
+    "$tool" "$@"
+}
+
 problems=0
 problem() {
     echo "$name: $*" >&2
@@ -91,7 +101,7 @@ $(date -d "@$epoch" '+%b %e %H:%M %Y')"
         expected=$(date -d "@$epoch" '+%Y%m%d.%H%M%S')
         unzip -p "$package" '*/quorlap.exe' >"$scratch/quorlap.exe"
         stamps="$stamps
-$(i686-w64-mingw32-objdump -p "$scratch/quorlap.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')"
+$(objdump_for "$name" -p "$scratch/quorlap.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')"
         expected="$expected
 $(date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')"
         ;;

@@ -7,19 +7,22 @@
 #   release   Linux x86-64 release (benchmarks run briefly)
 #   fuzz      a bounded fuzzing run
 #   win32     the 32-bit Windows build under Wine
+#   win64     the 64-bit Windows build under Wine's 64-bit loader
 #   arm64     the 64-bit Arm Linux build under qemu
-#   packages  the Debian package, the source tarball and the Windows zip,
-#             their contents, lintian, and a second build of each package
-#             that must match it byte for byte
+#   packages  the Debian package, the source tarball and the two Windows
+#             zips, their contents, lintian, and a second build of each
+#             package that must match it byte for byte
 # A failed stage does not stop the run: the stages after it still run, so
 # that one run shows every failure, except that packages is skipped when the
-# release or win32 stage it packs failed. The run ends with one line per
+# release, win32 or win64 stage it packs failed. The run ends with one line per
 # stage and exits non-zero when any stage failed.
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc lintian"
+# The 64-bit Windows cross compiler, and Wine's 64-bit loader.
+packages="$packages g++-mingw-w64-x86-64-posix wine64"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 ./scripts/install-missing.sh $packages
@@ -48,6 +51,7 @@ stage_debug() { build_and_test debug; }
 stage_release() { build_and_test release; }
 stage_fuzz() { build_and_test fuzz; }
 stage_win32() { build_and_test win32; }
+stage_win64() { build_and_test win64; }
 stage_arm64() { build_and_test arm64; }
 
 stage_packages() {
@@ -56,12 +60,14 @@ stage_packages() {
     ./scripts/check-reproducible.sh build/release
     cpack --config build/release/CPackSourceConfig.cmake
     ./scripts/check-packages.sh source build/release
-    cpack --preset win32
-    ./scripts/check-packages.sh zip build/win32
-    ./scripts/check-reproducible.sh build/win32
+    for windows in win32 win64; do
+        cpack --preset "$windows"
+        ./scripts/check-packages.sh zip "build/$windows" "$windows"
+        ./scripts/check-reproducible.sh "build/$windows"
+    done
 }
 
-all_stages="checks debug release fuzz win32 arm64 packages"
+all_stages="checks debug release fuzz win32 win64 arm64 packages"
 stages=${*:-$all_stages}
 for stage in $stages; do
     case " $all_stages " in
@@ -82,11 +88,11 @@ for stage in $stages; do
     printf '\n======== %s ========\n\n' "$stage"
     skip=""
     if [ "$stage" = packages ]; then
-        case " $failed " in *" release "* | *" win32 "*) skip=yes ;; esac
+        case " $failed " in *" release "* | *" win32 "* | *" win64 "*) skip=yes ;; esac
     fi
     if [ -n "$skip" ]; then
-        echo "skipped: it packs the release and win32 builds, and one of them failed"
-        result="skipped (release or win32 failed)"
+        echo "skipped: it packs the release, win32 and win64 builds, and one of them failed"
+        result="skipped (release, win32 or win64 failed)"
         skipped_count=$((skipped_count + 1))
     else
         started=$(date +%s)
