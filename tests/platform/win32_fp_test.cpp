@@ -54,13 +54,6 @@ TEST_F(Win32Fp, PrecisionAndArmingKeepTheOtherControlBits) {
         EXPECT_EQ(kept_bits(x87::read_control()), kept_bits((c.precise & 0xFFC0) | 0x00F2))
             << c.what;
     }
-    // Where the compiler does the arithmetic on SSE, MXCSR is armed alike:
-    // the same three unmasked, round to nearest, no flush to zero.
-#if defined(__x86_64__)
-    EXPECT_EQ(arithmetic_control() & 0xFFC0u, 0x1900u);
-#else
-    EXPECT_EQ(arithmetic_control(), 0u);
-#endif
 }
 
 // What the program runs with: start-up's precision, then the run-time's
@@ -70,6 +63,13 @@ TEST_F(Win32Fp, TheRunTimesArmingGivesTheProgramsWord) {
     set_fp_precision_53();
     runtime::arm_fp_traps();
     EXPECT_EQ(kept_bits(x87::read_control()), kept_bits(armed));
+    // Where the compiler does the arithmetic on SSE, MXCSR is armed alike:
+    // the same three unmasked, round to nearest, no flush to zero.
+#if defined(__x86_64__)
+    EXPECT_EQ(arithmetic_control() & 0xFFC0u, 0x1900u);
+#else
+    EXPECT_EQ(arithmetic_control(), 0u);
+#endif
 }
 
 TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
