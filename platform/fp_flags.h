@@ -1,5 +1,7 @@
-// The raised-exception flags, read through <cfenv>, for processors whose
-// traps cannot be had: the same on every target.
+// The raised-exception flags, read through <cfenv>: for the Linux targets
+// (on x86 the x87's and MXCSR's flags together, on 64-bit Arm FPSR's) and
+// the tests' in-memory platform. The Windows program links no C library and
+// reads its units itself (win32/fp_control.cpp).
 #pragma once
 
 #include "platform/platform.h"
