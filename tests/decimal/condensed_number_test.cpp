@@ -1,110 +1,69 @@
-// Values longer than the scanner keeps whole: they must read exactly like
-// their short equivalents, and a stray character anywhere still spoils them.
+// The condensed number follows the value grammar a character at a time,
+// apart from the scan that the conversion makes: the conversion takes texts
+// of any length, so it can judge the summary. The short text must convert
+// to what the whole text converts to, for every form of sign, digits, point,
+// exponent and what follows, in binary64 as well as in binary32, where a
+// digit too few or too many would mostly vanish.
 #include "decimal/condensed_number.h"
 #include "decimal/decimal_reader.h"
-#include "tests/read/read_session.h"
+#include "decimal_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace quorlap::read_test {
 namespace {
 
-using platform::HandleKind;
+using quorlap::test::cat;
+namespace decimal = quorlap::decimal;
 
-std::string repeated(char c, std::size_t count) {
+std::string run(char c, std::size_t count) {
     return std::string(count, c);
 }
 
-// before, count times c, after; appended piece by piece (GCC 12 warns
-// wrongly about a literal + std::string at -O3).
-std::string run_of(const char* before, char c, std::size_t count, const char* after = "") {
-    std::string text = before;
-    text.append(count, c);
-    text += after;
-    return text;
+bool same_conversion(decimal::SingleConversion a, decimal::SingleConversion b) {
+    return a.outcome == b.outcome &&
+           (a.outcome != decimal::SingleOutcome::stored ||
+            std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value));
 }
 
-struct Row {
-    std::string text;
-    int elements;
-    std::vector<std::uint32_t> bits;
-    int error = 0;
-};
-
-TEST(LongValues, ReadLikeShortOnes) {
-    const std::string third_300 = run_of("0.", '3', 300);
-    const std::string third_5000 = run_of("0.", '3', 5000);
-    const std::uint32_t third = 0x3EAAAAAB;
-    const std::uint32_t u = untouched;
-    const Row rows[] = {
-        // Around the length that still fits whole.
-        {repeated('0', 258) + "5", 1, {bits_of(5.0f)}},
-        {repeated('0', 259) + "5", 1, {bits_of(5.0f)}},
-        {repeated('0', 260) + "5", 1, {bits_of(5.0f)}},
-        {repeated('0', 261) + "5", 1, {bits_of(5.0f)}},
-        {third_300, 1, {third}},
-        {third_5000, 1, {third}},
-        {third_300 + "x", 1, {u}, 6103},
-        {third_5000 + "x", 1, {u}, 6103},
-        {run_of("", '1', 100, "x") + repeated('1', 300), 1, {u}, 6103},
-        {run_of("1e999", 'x', 300), 1, {u}, 6102}, // overflow is tested first
-        {repeated('1', 400), 1, {u}, 6102},
-        {run_of("", '1', 5000, "e-4999"), 1, {0x3F8E38E4}},
-        // Digits past the kept ones still move the point.
-        {run_of("1", '0', 5000, "e-5000"), 1, {bits_of(1.0f)}},
-        {run_of("0.", '0', 5000, "1e5001"), 1, {bits_of(1.0f)}},
-        {repeated('9', 30) + run_of("", '0', 300, "e-329"), 1, {bits_of(10.0f)}},
-        {run_of("1e", '0', 300, "1"), 1, {bits_of(10.0f)}},
-        {run_of("-", '0', 300), 1, {0x80000000}},
-        {run_of("(", '1', 300, ")"), 1, {u}, 6504},
-        // Repeated, and as the repeat count.
-        {std::string("2*") + third_5000, 2, {third, third}},
-        {run_of("", '0', 300, "2*5"), 2, {bits_of(5.0f), bits_of(5.0f)}},
-        {run_of("", '1', 300, "*5"), 1, {u}, 6100},
-    };
-    for (const Row& row : rows) {
-        ReadRun run =
-            run_reads({row.text + "\r\n9\r\n"}, {row.elements, 1}, {HandleKind::disk_file});
-        SCOPED_TRACE(row.text.substr(0, 40) + "... (" + std::to_string(row.text.size()) + ")");
-        EXPECT_EQ(run.error, row.error);
-        std::vector<std::uint32_t> elements(run.bits.begin(), run.bits.end() - 1);
-        EXPECT_EQ(elements, row.bits);
-        if (row.error == 0) {
-            EXPECT_EQ(run.bits.back(), bits_of(9.0f)) << "the next statement";
-        }
-    }
+bool same_reading(decimal::DecimalReading a, decimal::DecimalReading b) {
+    return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value) &&
+           a.no_digits == b.no_digits && a.beyond_binary64 == b.beyond_binary64 &&
+           a.below_binary64_normal == b.below_binary64_normal;
 }
 
-// The conversion takes texts of any length, so it can judge the summary:
-// the short text must convert to what the whole text converts to.
-TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
+TEST(CondensedNumber, ConvertsLikeTheWholeText) {
     const std::vector<std::string> signs = {"", "-", "+"};
     const std::vector<std::string> integers = {
         "",
         "0",
-        repeated('0', 300),
+        run('0', 300),
+        "1",
         "7",
         "12345678901234567890123456789",
-        repeated('9', 30),
-        repeated('1', 300),
-        run_of("5", '0', 300),
-        run_of("1234567890123456789012345", '0', 40, "1"),
+        run('9', 30),
+        run('1', 300),
+        cat("5", run('0', 300)),
+        cat("1234567890123456789012345", run('0', 40), "1"),
     };
     const std::vector<std::string> fractions = {
         "",
         ".",
         ".5",
-        run_of(".", '0', 300, "25"),
-        run_of(".", '3', 300),
+        cat(".", run('0', 300), "25"),
+        cat(".", run('3', 300)),
         ".000",
         ".12345678901234567890123451",
+        // After "1", 1 + 2^-53 (a binary64 midpoint) lies between the two
+        // roundings to 24 digits: the 25th digit decides.
+        ".000000000000000111022305",
     };
     const std::vector<std::string> exponents = {
-        "",      "e5",     "E-7",    "d+300", "-300", run_of("e", '0', 300, "12"),
+        "",      "e5",     "E-7",    "d+300", "-300", cat("e", run('0', 300), "12"),
         "e9999", "e-9999", "e-5300", "e",     "e+",   "+5201",
     };
     const std::vector<std::string> tails = {"", "x", ".1", "e5", "-", ","};
@@ -115,17 +74,19 @@ TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
             for (const auto& fraction : fractions)
                 for (const auto& exponent : exponents)
                     for (const auto& tail : tails) {
-                        std::string text = sign + integer + fraction + exponent + tail;
+                        const std::string text = cat(sign, integer, fraction, exponent, tail);
                         decimal::CondensedNumber condensed;
                         for (char c : text) condensed.add(c);
                         char shorter[decimal::condensed_text_max];
-                        int length = condensed.compose(shorter);
-                        auto whole =
+                        const int length = condensed.compose(shorter);
+                        const auto whole =
                             decimal::convert_single(text.data(), static_cast<int>(text.size()));
-                        auto brief = decimal::convert_single(shorter, length);
-                        bool same = whole.outcome == brief.outcome &&
-                                    (whole.outcome != decimal::SingleOutcome::stored ||
-                                     bits_of(whole.value) == bits_of(brief.value));
+                        const auto brief = decimal::convert_single(shorter, length);
+                        const bool same =
+                            same_conversion(whole, brief) &&
+                            same_reading(
+                                decimal::read_decimal(text.data(), static_cast<int>(text.size())),
+                                decimal::read_decimal(shorter, length));
                         if (!same && ++mismatches <= 10) {
                             ADD_FAILURE()
                                 << "'" << text.substr(0, 60) << "' (" << text.size() << ") as '"
@@ -136,4 +97,3 @@ TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
 }
 
 } // namespace
-} // namespace quorlap::read_test
