@@ -12,9 +12,9 @@ namespace {
 
 using wide::U128;
 
-// The exact rounding, inlined or not as the compiler sees fit: the paths
-// below are long already.
-std::uint64_t rounded(U128 r, int e2, bool sticky) {
+// The exact rounding, called from several places on paths long already:
+// out of line, so that round_bracket and the conversions stay small.
+[[gnu::noinline]] std::uint64_t rounded(U128 r, int e2, bool sticky) {
     return round_to_binary64<Tail::exact>(r, e2, sticky);
 }
 

@@ -46,6 +46,8 @@ template <Tail tail>
         // Subnormal: fewer bits kept, the last one weighing 2^min_subnormal_exponent.
         dropped += binary64::min_exponent - exponent;
         placed = binary64::min_exponent;
+        // Beyond 64 v is below half the smallest subnormal; a bracket needs a
+        // kept bit of r.hi.
         if (dropped > (tail == Tail::exact ? 64 : 63)) return 0;
     }
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
@@ -55,8 +57,8 @@ template <Tail tail>
         if (fraction == half || fraction == half - 1) return 0;
         return binary64::encode((r.hi >> dropped) + (fraction > half ? 1 : 0), placed);
     } else {
-        // 64 bits are dropped, none kept, for v in [2^(min_subnormal_exponent - 2),
-        // 2^(min_subnormal_exponent - 1)).
+        // At 64, v below the smallest subnormal, no bit is kept: the shifts
+        // stay below 64.
         const std::uint64_t fraction = r.hi & (~std::uint64_t{0} >> (64 - dropped));
         const std::uint64_t m = (r.hi >> 1) >> (dropped - 1);
         const bool up =
@@ -70,19 +72,20 @@ template <Tail tail>
 [[gnu::always_inline]] inline std::uint64_t settled_in_table(std::uint64_t significand,
                                                              std::int64_t power) {
     assert(significand != 0 && power >= powers::min_power && power <= powers::max_power);
-    const int lz = std::countl_zero(significand);
     if (power == 0 && significand < (std::uint64_t{1} << binary64::precision)) {
         // An integer that binary64 holds exactly: only the bits to place.
+        const int lz = std::countl_zero(significand);
         return binary64::encode((significand << lz) >> (63 - binary64::fraction_bits), 63 - lz);
     }
     const int q = static_cast<int>(power);
     const wide::U128 t = powers::truncated_power_of_five(q);
+    const int lz = std::countl_zero(significand);
     const wide::U128 r = wide::multiply(significand << lz, t.hi);
     // r's leading bit is at 126 or 127: r * 2^e2 is significand * 10^q, or
     // just below it, by less than 2^64 units, when 5^q is truncated.
     const int e2 = q + powers::floor_log2_power_of_five(q) - lz - 63;
-    // 5^q exact: r is the exact value, between 1 and 2^154.
-    if (q >= 0 && t.lo == 0) return round_to_binary64<Tail::exact>(r, e2);
+    // Exact when 5^q is, but a bracket serves: only a value within a unit of
+    // a tie then goes the longer way.
     return round_to_binary64<Tail::bracket>(r, e2);
 }
 
