@@ -37,6 +37,9 @@ struct BinaryLayout {
     // fraction_bits, carries into the exponent field, so a rounding carry to
     // 2^precision moves the value up one binade (to infinity from the top one).
     // At min_exponent an m without the leading one is a subnormal's fraction.
+    // encode(m, e) is encode(0, e) + m. For another exponent the bits mean
+    // nothing, but the arithmetic is unsigned: a caller may compute them and
+    // not use them.
     static constexpr Bits encode(Bits m, int exponent) {
         return static_cast<Bits>((static_cast<Bits>(exponent + bias - 1) << fraction_bits) + m);
     }

@@ -41,11 +41,13 @@ template <Tail tail>
     const int exponent = 126 + upper + e2; // v lies in [2^exponent, 2^(exponent+1))
     if (exponent > binary64::max_exponent) return tail == Tail::exact ? binary64::infinity_bits : 0;
     int dropped = 126 + upper - 64 - binary64::fraction_bits; // bits of r.hi below the kept ones
-    int placed = exponent;
+    // The bits of v's binade with no significand yet (encode adds it), taken
+    // before the subnormal test so as to stay off the longest path.
+    std::uint64_t binade = binary64::encode(0, exponent);
     if (exponent < binary64::min_exponent) {
         // Subnormal: fewer bits kept, the last one weighing 2^min_subnormal_exponent.
         dropped += binary64::min_exponent - exponent;
-        placed = binary64::min_exponent;
+        binade = binary64::encode(0, binary64::min_exponent);
         // Beyond 64 v is below half the smallest subnormal; a bracket needs a
         // kept bit of r.hi.
         if (dropped > (tail == Tail::exact ? 64 : 63)) return 0;
@@ -55,7 +57,7 @@ template <Tail tail>
         const std::uint64_t fraction = r.hi & ((std::uint64_t{1} << dropped) - 1);
         // Adding less than 2^64 to r moves the fraction up by at most one.
         if (fraction == half || fraction == half - 1) return 0;
-        return binary64::encode((r.hi >> dropped) + (fraction > half ? 1 : 0), placed);
+        return binade + (r.hi >> dropped) + (fraction > half ? 1 : 0);
     } else {
         // At 64, v below the smallest subnormal, no bit is kept: the shifts
         // stay below 64.
@@ -63,7 +65,7 @@ template <Tail tail>
         const std::uint64_t m = (r.hi >> 1) >> (dropped - 1);
         const bool up =
             fraction > half || (fraction == half && (r.lo != 0 || sticky || (m & 1) != 0));
-        return binary64::encode(m + (up ? 1 : 0), placed);
+        return binade + m + (up ? 1 : 0);
     }
 }
 
