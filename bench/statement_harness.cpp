@@ -1,5 +1,6 @@
 #include "bench/statement_harness.h"
 
+#include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "runtime/exit.h"
 #include "startup/runtime_init.h"
@@ -30,12 +31,12 @@ bool DescriptorBuffer::put_all(const char* bytes, std::size_t count) {
 }
 
 bool start_runtime() {
-    const std::uint16_t harness_fp_control = platform::fp_control_word();
     if (!platform::classify_standard_handles() || !runtime::create_exit_handler_list()) {
         return false;
     }
     startup::runtime_init();
-    platform::set_fp_control_word(harness_fp_control);
+    // The harness's own arithmetic must not trap.
+    platform::testing::mask_fp_traps();
     return true;
 }
 

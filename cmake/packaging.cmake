@@ -132,7 +132,12 @@ if(WIN32)
     # The zip unpacks to one folder with everything at its top. The text
     # files get CR LF line ends so that any Windows editor shows them.
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_SYSTEM_NAME win32)
+    # One zip for each Windows processor, named for it.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_SYSTEM_NAME win64)
+    else()
+        set(CPACK_SYSTEM_NAME win32)
+    endif()
     find_program(QUORLAP_PYTHON python3)
     if(NOT QUORLAP_PYTHON)
         message(FATAL_ERROR "python3 writes the Windows zip again with fixed modes: install python3")

@@ -1,22 +1,6 @@
-# 32-bit Windows console program, cross-built with mingw-w64 (posix thread
-# model, for std::thread in the tests) and run under Wine; every program is
-# statically linked, as Wine finds none of the compiler's DLLs (see
-# CMakeLists.txt).
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows console program, cross-built with mingw-w64 and run under
+# Wine's 32-bit loader.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(QUORLAP_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${QUORLAP_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${QUORLAP_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${QUORLAP_MINGW_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${QUORLAP_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every program run at build or test time (test discovery included) goes
-# through Wine, quietly, with its prefix in the build folder.
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix)
+set(QUORLAP_WINE wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)

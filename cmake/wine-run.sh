@@ -1,20 +1,25 @@
 #!/bin/sh
-# wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine,
-# quietly, with its prefix at PREFIX. The first run creates the prefix; runs
-# started at the same time wait for it instead of racing to create it too.
-# wine-run.sh PREFIX --start-server | --stop-server: one Wine server for a
-# whole test run, so that each test does not start its own.
+# wine-run.sh LOADER PREFIX PROGRAM [ARGUMENT...]: runs a Windows program
+# under Wine, quietly, through LOADER (wine, or the 64-bit loader) with its
+# prefix at PREFIX. The first run creates the prefix; runs started at the
+# same time wait for it instead of racing to create it too.
+# wine-run.sh LOADER PREFIX --start-server | --stop-server: one Wine server
+# for a whole test run, so that each test does not start its own.
 set -e
-WINEPREFIX=$1
-shift
+loader=$1
+WINEPREFIX=$2
+shift 2
 WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
+# A loader given by its path starts the program's children too, as Debian's
+# own wrapper has it do.
+case $loader in /*) WINELOADER=$loader && export WINELOADER ;; esac
 if [ ! -f "$WINEPREFIX/.ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     # No .NET or HTML engine to offer: the prefix is for console programs.
     flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/.ready" ] ||
-        { WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i && wineserver -w &&
-          touch "$WINEPREFIX/.ready"; }'
+        { WINEDLLOVERRIDES="mscoree,mshtml=" "$1" wineboot -i && wineserver -w &&
+          touch "$WINEPREFIX/.ready"; }' sh "$loader"
 fi
 case $1 in
 --start-server)
@@ -22,9 +27,9 @@ case $1 in
     # Neither it nor the services Wine starts may keep the caller's output
     # open: CTest waits for that.
     wineserver -p60 </dev/null >/dev/null 2>&1
-    exec wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
+    exec "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
 --stop-server)
     wineserver -k 2>/dev/null || true # not running: nothing to stop
     exit 0 ;;
 esac
-exec wine "$@"
+exec "$loader" "$@"

@@ -1,6 +1,7 @@
 #include "decimal/decimal_reader.h"
 
 #include "decimal/binary32_narrowing.h"
+#include "decimal/binary_format.h"
 #include "decimal/decimal_to_binary64.h"
 #include "decimal/number_scan.h"
 
@@ -11,7 +12,8 @@ namespace quorlap::decimal {
 
 namespace {
 
-using detail::binary64_infinity_bits;
+using detail::binary32;
+using detail::binary64;
 using detail::eight_digit_value;
 using detail::eight_zeros;
 using detail::load_eight;
@@ -23,12 +25,11 @@ namespace wide = detail::wide;
 
 // long_number_bits gathers the kept digits as 16 and then 4 to 8 more.
 static_assert(kept_digits > short_digits && kept_digits <= 24);
-constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
 // Zero: with no significant digit the point has no position to shift, so
 // the exponent alone is the power of ten and decides the limits.
 std::uint64_t zero_bits(int exponent) {
-    return exponent >= exponent_cap ? binary64_infinity_bits : 0;
+    return exponent >= exponent_cap ? binary64::infinity_bits : 0;
 }
 
 // Significant digits at..at+7 of the integer run followed by the fraction
@@ -144,10 +145,10 @@ struct Magnitude {
 [[gnu::noinline]] SingleConversion convert_any_single(const char* text, int length) {
     const NumberText n = scan_number(text, length);
     const std::uint64_t magnitude = magnitude_of(n).bits;
-    if (magnitude == binary64_infinity_bits) return {SingleOutcome::beyond_binary64, 0.0f};
+    if (magnitude == binary64::infinity_bits) return {SingleOutcome::beyond_binary64, 0.0f};
     if (n.taken < length) return {SingleOutcome::text_left_over, 0.0f};
     if (magnitude > single_limit_bits) return {SingleOutcome::beyond_binary32, 0.0f};
-    const std::uint32_t sign = n.negative && !n.no_digits() ? 0x80000000u : 0u;
+    const std::uint32_t sign = n.negative && !n.no_digits() ? binary32::sign_bit : 0u;
     return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(magnitude))};
 }
 
@@ -157,10 +158,10 @@ DecimalReading read_decimal(const char* text, int length) {
     const NumberText n = scan_number(text, length);
     if (n.no_digits()) return {0.0, n.taken, true, false, false};
     const Magnitude m = magnitude_of(n);
-    const bool beyond = m.bits == binary64_infinity_bits;
-    const bool below = m.zero ? n.exponent <= -exponent_cap : m.bits < (std::uint64_t{1} << 52);
-    return {std::bit_cast<double>(m.bits | (n.negative ? sign_bit : 0)), n.taken, false, beyond,
-            below};
+    const bool beyond = m.bits == binary64::infinity_bits;
+    const bool below = m.zero ? n.exponent <= -exponent_cap : m.bits < binary64::implicit_bit;
+    return {std::bit_cast<double>(m.bits | (n.negative ? binary64::sign_bit : 0)), n.taken, false,
+            beyond, below};
 }
 
 SingleConversion convert_single(const char* text, int length) {
@@ -176,18 +177,17 @@ SingleConversion convert_single(const char* text, int length) {
     if (n.taken != length || static_cast<std::uint64_t>(n.digit_count() - 1) >= short_digits)
         return convert_any_single(text, length);
     constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
-    const std::uint32_t sign = n.negative ? 0x80000000u : 0u;
+    const std::uint32_t sign = n.negative ? binary32::sign_bit : 0u;
     const SingleConversion zero{SingleOutcome::stored, std::bit_cast<float>(sign)};
     // As in the general case, a zero's exponent alone decides its limits.
     if (n.value == 0) return n.exponent >= exponent_cap ? beyond : zero;
     const std::int64_t power = std::int64_t{n.exponent} - n.fraction_count;
-    if (power == 0 && n.value < (std::uint64_t{1} << 24)) {
+    if (power == 0 && n.value < (std::uint64_t{1} << binary32::precision)) {
         // An integer that binary32 holds exactly, as binary64 does: only the
-        // bits to place, the leading one carrying into the exponent field.
+        // bits to place.
         const auto value = static_cast<std::uint32_t>(n.value);
-        const int lz = std::countl_zero(value); // 8 or more
-        const std::uint32_t bits =
-            (static_cast<std::uint32_t>(157 - lz) << 23) + (value << (lz - 8));
+        const int top = 31 - std::countl_zero(value); // fraction_bits or fewer
+        const std::uint32_t bits = binary32::encode(value << (binary32::fraction_bits - top), top);
         return {SingleOutcome::stored, std::bit_cast<float>(sign | bits)};
     }
     // Past the table every significand overflows or rounds to zero.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "decimal/big_uint.h"
+#include "decimal/binary_format.h"
 
 #include <bit>
 #include <cassert>
@@ -79,8 +80,9 @@ constexpr int floor_log10_pow2(int binary_exponent) {
 // The integer part starts at bit 96 + sh of the product, and the extraction
 // in exact_scaled needs 1 <= sh <= 31; check every binary exponent.
 constexpr bool shifts_in_window() {
-    for (int e = -149 - 23; e <= 127 - 23; ++e) {
-        const int k = 17 - floor_log10_pow2(e + 23);
+    constexpr int f = binary32::fraction_bits; // the binade of m * 2^e is e + f
+    for (int e = binary32::min_subnormal_exponent - f; e <= binary32::max_exponent - f; ++e) {
+        const int k = 17 - floor_log10_pow2(e + f);
         const int s = -(e + pow10_table.entry[k - min_scale].shift);
         if (s < 96 + 1 || s > 96 + 31) return false;
     }
@@ -102,13 +104,13 @@ struct Normalised {
 };
 
 constexpr Normalised normalise(std::uint32_t magnitude) {
-    const std::uint32_t fraction = magnitude & 0x7FFFFFu;
-    const int biased = static_cast<int>(magnitude >> 23);
+    const std::uint32_t fraction = magnitude & binary32::fraction_mask;
+    const int biased = static_cast<int>(magnitude >> binary32::fraction_bits);
     if (biased == 0) {
-        const int z = std::countl_zero(fraction) - 8;
-        return {fraction << z, -149 - z};
+        const int z = std::countl_zero(fraction) - (31 - binary32::fraction_bits);
+        return {fraction << z, binary32::min_subnormal_exponent - z};
     }
-    return {fraction | 0x800000u, biased - 150};
+    return {fraction | binary32::implicit_bit, biased - binary32::bias - binary32::fraction_bits};
 }
 
 struct ExactScaled {
@@ -117,7 +119,7 @@ struct ExactScaled {
 };
 
 constexpr ExactScaled exact_scaled(Normalised v) {
-    const int fl = floor_log10_pow2(v.e + 23);
+    const int fl = floor_log10_pow2(v.e + binary32::fraction_bits);
     assert(17 - fl >= min_scale && 17 - fl <= max_scale);
     const Pow10Entry& c = pow10_table.entry[17 - fl - min_scale];
     const std::uint64_t m = v.m;

@@ -12,68 +12,26 @@ namespace {
 
 using wide::U128;
 
-// Rounds r * 2^e2 to binary64 bits, nearest with ties to even. The leading
-// bit of r is bit 126 or 127; sticky says the exact value is a little above.
-std::uint64_t round_to_binary64(U128 r, int e2, bool sticky) {
-    const int top = 127 - wide::leading_zeros(r);
-    const int exponent = top + e2; // r * 2^e2 lies in [2^exponent, 2^(exponent+1))
-    if (exponent > 1023) return binary64_infinity_bits;
-    assert(top >= 126);
-    int shift; // bits of r below the last kept one; at least 74
-    std::uint64_t biased;
-    if (exponent >= -1022) {
-        shift = top - 52;
-        biased = static_cast<std::uint64_t>(exponent + 1022);
-    } else {
-        shift = -1074 - e2; // subnormal: the last kept bit weighs 2^-1074
-        biased = 0;
-        if (shift > 128) return 0; // below half the smallest subnormal
-    }
-    assert(shift >= 74 && shift <= 128);
-    std::uint64_t m;
-    bool half, below;
-    if (shift == 128) {
-        m = 0;
-        half = (r.hi >> 63) != 0;
-        below = ((r.hi << 1) | r.lo) != 0 || sticky;
-    } else {
-        const int s = shift - 64;
-        m = r.hi >> s;
-        half = ((r.hi >> (s - 1)) & 1) != 0;
-        below = (r.hi & ((std::uint64_t{1} << (s - 1)) - 1)) != 0 || r.lo != 0 || sticky;
-    }
-    if (half && (below || (m & 1) != 0)) ++m;
-    // A normal m has its bit 52 set, which carries into the exponent field; a
-    // rounding carry to 2^53 or 2^52 moves it up one binade, to infinity at the top.
-    return (biased << 52) + m;
+// The exact rounding, called from several places on paths long already:
+// out of line, so that round_bracket and the conversions stay small.
+[[gnu::noinline]] std::uint64_t rounded(U128 r, int e2, bool sticky) {
+    return round_to_binary64<Tail::exact>(r, e2, sticky);
 }
 
 // The rounding of a value known to lie in [r, r + error] (units of
 // 2^e2), or false when the two ends round differently.
 bool round_bracket(U128 r, U128 error, int e2, std::uint64_t& bits) {
-    bits = round_to_binary64(r, e2, false);
+    bits = rounded(r, e2, false);
     U128 upper;
-    return wide::add_checked(r, error, upper) && round_to_binary64(upper, e2, false) == bits;
-}
-
-struct BinaryValue {
-    std::uint64_t m;
-    int e; // value m * 2^e
-};
-
-BinaryValue decode(std::uint64_t bits) {
-    const int field = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0) return {fraction, -1074};
-    return {fraction | (std::uint64_t{1} << 52), field - 1075}; // infinity reads as 2^1024
+    return wide::add_checked(r, error, upper) && rounded(upper, e2, false) == bits;
 }
 
 // The correctly rounded result is candidate or the next value up: decide by
 // comparing significand * 10^q exactly with the midpoint between them.
 std::uint64_t exact_fallback(U128 significand, int q, std::uint64_t candidate) {
-    if (candidate == binary64_infinity_bits) return candidate;
-    const BinaryValue a = decode(candidate);
-    const BinaryValue b = decode(candidate + 1);
+    if (candidate == binary64::infinity_bits) return candidate;
+    const auto a = binary64::decode(candidate);
+    const auto b = binary64::decode(candidate + 1);
     // Midpoint: (a + b) / 2 = (a.m + b.m * 2^(b.e - a.e)) * 2^(a.e - 1).
     assert(b.e - a.e == 0 || b.e - a.e == 1);
     const std::uint64_t mid_m = a.m + (b.m << (b.e - a.e));
@@ -106,13 +64,13 @@ std::uint64_t convert_64(std::uint64_t significand, int q) {
     // w * t has its leading bit at 190 or 191; its top 128 bits weigh 2^e2.
     const int e2 = 64 + q + powers::floor_log2_power_of_five(q) - 127 - lz;
     const U128 high = wide::multiply(w, t.hi);
-    if (power_is_exact(q) && t.lo == 0) return round_to_binary64(high, e2, false);
+    if (power_is_exact(q) && t.lo == 0) return rounded(high, e2, false);
     std::uint64_t bits;
     // w * t.lo and the truncation of 5^q together add less than 2^128.
     if (round_bracket(high, {1, 0}, e2, bits)) return bits;
     const U128 low = wide::multiply(w, t.lo);
     const U128 r = wide::add(high, {0, low.hi});
-    if (power_is_exact(q)) return round_to_binary64(r, e2, low.lo != 0);
+    if (power_is_exact(q)) return rounded(r, e2, low.lo != 0);
     // Dropped low word and truncation of 5^q: under 2 units together.
     if (round_bracket(r, {0, 2}, e2, bits)) return bits;
     return exact_fallback({0, significand}, q, bits);
@@ -127,18 +85,16 @@ std::uint64_t convert_128(U128 significand, int q) {
     const U128 hl = wide::multiply(d.hi, t.lo);
     const U128 lh = wide::multiply(d.lo, t.hi);
     // Leaving out the low words and d.lo * t.lo takes less than 4 units off
-    // r, far inside what settle allows.
+    // r, far inside what the bracket allows.
     const U128 approximate = wide::add(wide::add(hh, {0, hl.hi}), {0, lh.hi});
-    if (const std::uint64_t bits =
-            settle(approximate, 127 + q + powers::floor_log2_power_of_five(q) - lz))
-        return bits;
+    const int e2 = 1 + q + powers::floor_log2_power_of_five(q) - lz;
+    if (const std::uint64_t bits = round_to_binary64<Tail::bracket>(approximate, e2)) return bits;
     const U128 ll = wide::multiply(d.lo, t.lo);
     const U128 w1 = wide::add(wide::add({0, ll.hi}, {0, hl.lo}), {0, lh.lo});
     const U128 w2 = wide::add(wide::add({0, hh.lo}, {0, hl.hi}), wide::add({0, lh.hi}, {0, w1.hi}));
     const U128 r{hh.hi + w2.hi, w2.lo};
-    const int e2 = 128 + q + powers::floor_log2_power_of_five(q) - 127 - lz;
     const bool sticky = w1.lo != 0 || ll.lo != 0;
-    if (power_is_exact(q)) return round_to_binary64(r, e2, sticky);
+    if (power_is_exact(q)) return rounded(r, e2, sticky);
     std::uint64_t bits;
     // Dropped words and truncation of 5^q: under 2 units together.
     if (round_bracket(r, {0, 2}, e2, bits)) return bits;
@@ -151,7 +107,7 @@ std::uint64_t nearest_binary64(U128 significand, std::int64_t power) {
     assert((significand.hi >> 16) == 0);
     if ((significand.hi | significand.lo) == 0) return 0;
     // At least 10^309 above the table, and below 2^80 * 10^-348 < 2^-1075 under it.
-    if (power > powers::max_power) return binary64_infinity_bits;
+    if (power > powers::max_power) return binary64::infinity_bits;
     if (power < powers::min_power) return 0;
     const int q = static_cast<int>(power);
     if (significand.hi == 0) return convert_64(significand.lo, q);

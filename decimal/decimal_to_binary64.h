@@ -6,6 +6,7 @@
 // comparison.
 #pragma once
 
+#include "decimal/binary_format.h"
 #include "decimal/powers_of_five.h"
 #include "decimal/wide_uint.h"
 
@@ -15,36 +16,57 @@
 
 namespace quorlap::decimal::detail {
 
-inline constexpr std::uint64_t binary64_infinity_bits = 0x7FF0000000000000;
-
 // Bits of the magnitude nearest to significand * 10^power, ties to even:
 // infinity when that lies beyond the largest finite value, a subnormal or zero
 // below the normal range. The significand must be below 2^80.
 std::uint64_t nearest_binary64(wide::U128 significand, std::int64_t power);
 
-// For a value in [r, r + 2^64), r's leading bit at 127 or 126, and the value
-// in [2^base, 2^(base+1)) in the second case: the bits of its rounding when
-// the whole bracket rounds alike and at least one bit of r.hi is dropped, else 0.
-[[gnu::always_inline]] inline std::uint64_t settle(wide::U128 r, int base) {
+// What is known of a value v beside its top 128 bits r (v and r in units of
+// 2^e2, r's leading bit at 127 or 126).
+enum class Tail : bool {
+    exact,   // v is r, or above it by less than a unit when sticky
+    bracket, // r <= v < r + 2^64
+};
+
+// The one rounding to binary64: the bits of v's nearest value, ties to even.
+// With Tail::exact, infinity beyond the largest finite value and zero below
+// half the smallest subnormal. With Tail::bracket, 0 unless the whole bracket
+// rounds alike, r lies inside the finite range and at least one bit of r.hi
+// is dropped; the callers then take the exact way.
+template <Tail tail>
+[[gnu::always_inline]] inline std::uint64_t round_to_binary64(wide::U128 r, int e2,
+                                                              bool sticky = false) {
     assert((r.hi >> 62) != 0);
     const int upper = static_cast<int>(r.hi >> 63);
-    const int exponent = base + upper;
-    if (exponent > 1023) return 0;
-    int dropped = 10 + upper; // bits of r.hi below the 53 kept
-    std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1022);
-    if (exponent < -1022) {
-        // Subnormal: fewer bits kept, the last one weighing 2^-1074.
-        dropped += -1022 - exponent;
-        biased = 0;
-        if (dropped > 63) return 0;
+    const int exponent = 126 + upper + e2; // v lies in [2^exponent, 2^(exponent+1))
+    if (exponent > binary64::max_exponent) return tail == Tail::exact ? binary64::infinity_bits : 0;
+    int dropped = 126 + upper - 64 - binary64::fraction_bits; // bits of r.hi below the kept ones
+    // The bits of v's binade with no significand yet (encode adds it), taken
+    // before the subnormal test so as to stay off the longest path.
+    std::uint64_t binade = binary64::encode(0, exponent);
+    if (exponent < binary64::min_exponent) {
+        // Subnormal: fewer bits kept, the last one weighing 2^min_subnormal_exponent.
+        dropped += binary64::min_exponent - exponent;
+        binade = binary64::encode(0, binary64::min_exponent);
+        // Beyond 64 v is below half the smallest subnormal; a bracket needs a
+        // kept bit of r.hi.
+        if (dropped > (tail == Tail::exact ? 64 : 63)) return 0;
     }
-    const std::uint64_t fraction = r.hi & ((std::uint64_t{1} << dropped) - 1);
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-    // Adding less than 2^64 to r moves the fraction up by at most one.
-    if (fraction == half || fraction == half - 1) return 0;
-    // A normal kept part has bit 52 set, which adds one to the exponent field;
-    // a rounding carry moves up one binade (or from subnormal to normal).
-    return (biased << 52) + (r.hi >> dropped) + (fraction > half ? 1 : 0);
+    if constexpr (tail == Tail::bracket) {
+        const std::uint64_t fraction = r.hi & ((std::uint64_t{1} << dropped) - 1);
+        // Adding less than 2^64 to r moves the fraction up by at most one.
+        if (fraction == half || fraction == half - 1) return 0;
+        return binade + (r.hi >> dropped) + (fraction > half ? 1 : 0);
+    } else {
+        // At 64, v below the smallest subnormal, no bit is kept: the shifts
+        // stay below 64.
+        const std::uint64_t fraction = r.hi & (~std::uint64_t{0} >> (64 - dropped));
+        const std::uint64_t m = (r.hi >> 1) >> (dropped - 1);
+        const bool up =
+            fraction > half || (fraction == half && (r.lo != 0 || sticky || (m & 1) != 0));
+        return binade + m + (up ? 1 : 0);
+    }
 }
 
 // settled_binary64 for a significand other than zero and a power inside the
@@ -52,28 +74,21 @@ std::uint64_t nearest_binary64(wide::U128 significand, std::int64_t power);
 [[gnu::always_inline]] inline std::uint64_t settled_in_table(std::uint64_t significand,
                                                              std::int64_t power) {
     assert(significand != 0 && power >= powers::min_power && power <= powers::max_power);
-    if (power == 0 && significand < (std::uint64_t{1} << 53)) {
+    if (power == 0 && significand < (std::uint64_t{1} << binary64::precision)) {
         // An integer that binary64 holds exactly: only the bits to place.
         const int lz = std::countl_zero(significand);
-        return (static_cast<std::uint64_t>(1022 + 63 - lz) << 52) + ((significand << lz) >> 11);
+        return binary64::encode((significand << lz) >> (63 - binary64::fraction_bits), 63 - lz);
     }
     const int q = static_cast<int>(power);
     const wide::U128 t = powers::truncated_power_of_five(q);
     const int lz = std::countl_zero(significand);
     const wide::U128 r = wide::multiply(significand << lz, t.hi);
-    const int base = 63 + q + powers::floor_log2_power_of_five(q) - lz;
-    if (q >= 0 && t.lo == 0) {
-        // 5^q is exact, so r is the exact value, between 1 and 2^154: always
-        // normal. Round it with ties to even.
-        const int upper = static_cast<int>(r.hi >> 63);
-        const int dropped = 10 + upper;
-        const std::uint64_t fraction = r.hi & ((std::uint64_t{1} << dropped) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-        std::uint64_t m = r.hi >> dropped;
-        if (fraction > half || (fraction == half && (r.lo != 0 || (m & 1) != 0))) ++m;
-        return (static_cast<std::uint64_t>(base + upper + 1022) << 52) + m;
-    }
-    return settle(r, base);
+    // r's leading bit is at 126 or 127: r * 2^e2 is significand * 10^q, or
+    // just below it, by less than 2^64 units, when 5^q is truncated.
+    const int e2 = q + powers::floor_log2_power_of_five(q) - lz - 63;
+    // Exact when 5^q is, but a bracket serves: only a value within a unit of
+    // a tie then goes the longer way.
+    return round_to_binary64<Tail::bracket>(r, e2);
 }
 
 // The nearest binary64 to significand * 10^power for a 64-bit significand

@@ -67,23 +67,26 @@ inline constexpr std::uint64_t rounding_offset =
                            wide::U128{0, 10000000000000000u}),
                  20000000000000000u)
         .lo;
-// 1e6 times the largest error of m * c + offset (2^23 + 1/2), rounded up.
-inline constexpr std::uint64_t digit_margin = 1000000 * ((std::uint64_t{1} << 23) + 1);
+// 1e6 times the largest error of m * c + offset (m / 2 + 1/2, m below
+// 2^precision), rounded up.
+inline constexpr std::uint64_t digit_margin = 1000000 * (std::uint64_t{binary32::implicit_bit} + 1);
 
 struct SevenEntry {
     std::uint64_t scale[2];  // c for n = exponent and for n = exponent + 1
-    std::uint32_t threshold; // smallest m with n = exponent + 1 (2^24: none)
+    std::uint32_t threshold; // smallest m with n = exponent + 1 (2^precision: none)
     int exponent;
 };
 
-inline constexpr int min_binary = -149; // floor(log2) of the smallest subnormal
-inline constexpr int max_binary = 127;
+// The binades of finite non-zero values, subnormals included.
+inline constexpr int min_binary = binary32::min_subnormal_exponent;
+inline constexpr int max_binary = binary32::max_exponent;
 
 constexpr SevenEntry make_seven_entry(int binary) {
-    const int e = binary - 23;
+    const int e = binary - binary32::fraction_bits;
     const int fl = floor_log10_pow2(binary);
     // n is fl + 2 from the first m whose exact product has 19 digits.
-    std::uint32_t low = 0x800000u, high = 0x1000000u;
+    constexpr std::uint32_t none = binary32::implicit_bit << 1; // past every m
+    std::uint32_t low = binary32::implicit_bit, high = none;
     while (low < high) {
         const std::uint32_t mid = low + (high - low) / 2;
         if (exact_scaled({mid, e}).x >= ten_to_18)
@@ -93,7 +96,7 @@ constexpr SevenEntry make_seven_entry(int binary) {
     }
     SevenEntry t{{0, 0}, low, fl + 1};
     t.scale[0] = rounded_scale(e + point, 1 - (fl + 1));
-    if (low < 0x1000000u) t.scale[1] = rounded_scale(e + point, 1 - (fl + 2));
+    if (low < none) t.scale[1] = rounded_scale(e + point, 1 - (fl + 2));
     return t;
 }
 
@@ -153,8 +156,9 @@ struct SevenDigits {
 // magnitude: binary32 bits of a finite non-zero value, sign clear.
 [[gnu::always_inline]] inline SevenDigits seven_digits(std::uint32_t magnitude) {
     const Normalised v = normalise(magnitude);
-    assert(v.e + 23 >= min_binary && v.e + 23 <= max_binary);
-    const SevenEntry& t = seven_table.entry[v.e + 23 - min_binary];
+    const int binary = v.e + binary32::fraction_bits;
+    assert(binary >= min_binary && binary <= max_binary);
+    const SevenEntry& t = seven_table.entry[binary - min_binary];
     const bool wider = v.m >= t.threshold;
     // Both scales are loaded and one picked, not loaded after the compare.
     const std::uint64_t narrow_scale = t.scale[0];

@@ -1,5 +1,6 @@
 #include "decimal/value_format.h"
 
+#include "decimal/binary_format.h"
 #include "decimal/decimal_scale.h"
 #include "decimal/seven_digits.h"
 
@@ -12,9 +13,11 @@ namespace quorlap::decimal {
 
 namespace {
 
-constexpr std::uint32_t magnitude_mask = 0x7FFFFFFFu;
-constexpr std::uint32_t exponent_all_ones = 0x7F800000u;
-constexpr std::uint32_t quiet_bit = 0x400000u;
+using detail::binary32;
+
+constexpr std::uint32_t magnitude_mask = binary32::magnitude_mask;
+constexpr std::uint32_t exponent_all_ones = binary32::infinity_bits;
+constexpr std::uint32_t quiet_bit = binary32::implicit_bit >> 1; // the fraction's top bit
 
 constexpr std::uint64_t all_zeros = 0x3030303030303030u;
 
@@ -96,7 +99,7 @@ int compose(char* p, std::uint64_t w, int n) {
         ++n;
     }
     out[0] = '-';
-    char* p = out + (bits >> 31);
+    char* p = out + (bits >> binary32::sign_shift);
     return compose(p, detail::seven_text(z * detail::integer_scale).text, n) +
            static_cast<int>(p - out);
 }
@@ -104,10 +107,10 @@ int compose(char* p, std::uint64_t w, int n) {
 // Infinity and NaN, told apart by the fraction as the extended form sees it:
 // a NaN without the quiet bit is signalling whatever else it holds.
 const char* special_marker(std::uint32_t bits) {
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    const std::uint32_t fraction = bits & binary32::fraction_mask;
     if (fraction == 0) return "1#INF";
     if ((fraction & quiet_bit) == 0) return "1#SNAN";
-    if ((bits >> 31) != 0 && fraction == quiet_bit) return "1#IND";
+    if ((bits >> binary32::sign_shift) != 0 && fraction == quiet_bit) return "1#IND";
     return "1#QNAN";
 }
 
@@ -121,7 +124,7 @@ DecimalDigits decimal_digits(float value) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = bits & magnitude_mask;
     DecimalDigits d{};
-    d.sign = (bits >> 31) != 0 ? '-' : ' ';
+    d.sign = (bits >> binary32::sign_shift) != 0 ? '-' : ' ';
     if (is_special(bits)) {
         const char* marker = special_marker(bits);
         d.exponent = 1;
@@ -168,7 +171,7 @@ int format_single(float value, char* out) {
     if (!s.decided) return format_exact(bits, out);
     // The sign is written unconditionally and kept only for negative values.
     out[0] = '-';
-    char* p = out + (bits >> 31);
+    char* p = out + (bits >> binary32::sign_shift);
     return compose(p, s.text, s.exponent) + static_cast<int>(p - out);
 }
 

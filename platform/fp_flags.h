@@ -1,6 +1,7 @@
-// The raised-exception flags, read and cleared on the floating-point units
-// themselves, for processors whose traps cannot be had: the same on every
-// Linux target.
+// The raised-exception flags, read and cleared on the units themselves: for
+// the Linux targets (on x86 the x87's and MXCSR's flags together, on 64-bit
+// Arm FPSR's) and the tests' in-memory platform. The Windows program reads
+// its units itself (win32/fp_control.cpp).
 #pragma once
 
 #include "platform/platform.h"
@@ -9,28 +10,15 @@
 #include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include "platform/sse.h"
 #include "platform/x87.h"
 #endif
 
 namespace quorlap::platform {
-
-#if defined(__x86_64__)
-// MXCSR, where the compiler does the arithmetic on SSE. Its flags are the
-// x87's six, at the same bits.
-inline std::uint32_t read_mxcsr() {
-    std::uint32_t value = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(value));
-    return value;
-}
-
-inline void load_mxcsr(std::uint32_t value) {
-    __asm__ volatile("ldmxcsr %0" : : "m"(value));
-}
-#endif
-
 namespace fp_flags {
 
 #if defined(__x86_64__) || defined(__i386__)
+// The same bit in the x87 status word and in MXCSR.
 inline constexpr unsigned invalid = x87::invalid_bit;
 inline constexpr unsigned divide_by_zero = x87::zero_divide_bit;
 inline constexpr unsigned overflow = x87::overflow_bit;
@@ -39,7 +27,7 @@ inline constexpr unsigned overflow = x87::overflow_bit;
 inline unsigned raised() {
     unsigned flags = x87::read_status();
 #if defined(__x86_64__)
-    flags |= read_mxcsr();
+    flags |= sse::read();
 #endif
     return flags;
 }
@@ -53,7 +41,7 @@ inline void clear(unsigned flags) {
     environment[1] &= ~flags;
     __asm__ volatile("fldenv %0" : : "m"(environment));
 #if defined(__x86_64__)
-    load_mxcsr(read_mxcsr() & ~flags);
+    sse::load(sse::read() & ~flags);
 #endif
 }
 #elif defined(__aarch64__)

@@ -122,12 +122,19 @@ void release_environment_block(const char* block);
 // Failures are silent; the command's status is ignored.
 void run_command(const char* text, const char* const* environment);
 
-// Floating-point control, on the x87 and (where it exists) SSE. The words
-// are x87 control words on every target; platform/x87.h names their bits.
+// Floating-point control, in traps and flags: each implementation maps them
+// onto its own unit (the x87 control word, and MXCSR on x86-64, where the
+// compiler does the arithmetic on SSE; FPCR on 64-bit Arm).
+
+// Start-up: products at 53-bit precision. On the x87 this sets its
+// precision control; binary64 arithmetic elsewhere already is.
 void set_fp_precision_53();
+// Clears the raised flags (on the x87 its register stack too), keeping the
+// controls.
 void clear_fp_status();
-std::uint16_t fp_control_word();
-void set_fp_control_word(std::uint16_t word);
+// Unmasks invalid operation, division by zero and overflow and masks
+// denormal operand, underflow and inexact, keeping precision and rounding.
+void unmask_fp_traps();
 
 enum class FpTrapKind : std::uint8_t { invalid, divide_by_zero, overflow, stack_fault };
 using FpTrapHandler = void (*)(FpTrapKind);
@@ -135,8 +142,8 @@ using FpTrapHandler = void (*)(FpTrapKind);
 void install_fp_trap_handler(FpTrapHandler handler);
 
 // False where the processor cannot deliver the exceptions that
-// set_fp_control_word unmasked (most 64-bit Arm cores): the program then
-// checks the results it stores instead of relying on traps.
+// unmask_fp_traps unmasked (most 64-bit Arm cores, and qemu): the program
+// then checks the results it stores instead of relying on traps.
 bool fp_traps_take_effect();
 
 // The first of invalid operation, division by zero and overflow whose flag

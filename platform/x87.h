@@ -1,6 +1,7 @@
 // The x87's control and status words: every bit the program gives a meaning
-// to, and on x86 the instructions that read and load them. The platform
-// speaks in x87 control words on every target, so the bits are shared.
+// to, the word the traps are armed with, and the instructions that read and
+// load them. For the x86 implementations alone (and their tests): the other
+// processors map traps and flags onto their own controls.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +24,9 @@ inline constexpr std::uint16_t stack_fault_flag = 0x0040;
 
 // Control word. Bits 6 and 7 are reserved: the unit reads bit 6 back as 1
 // and bit 7 as 0 whatever was loaded.
-inline constexpr std::uint16_t reserved_bit_6 = 0x0040;
 inline constexpr std::uint16_t reserved_bits = 0x00C0;
 inline constexpr std::uint16_t precision_control = 0x0300;
 inline constexpr std::uint16_t precision_53 = 0x0200;
-inline constexpr std::uint16_t rounding_control = 0x0C00;
-inline constexpr int rounding_shift = 10;
 
 // The word the unit starts with: every exception masked, 64-bit precision,
 // round to nearest.

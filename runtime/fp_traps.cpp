@@ -1,6 +1,5 @@
 #include "runtime/fp_traps.h"
 
-#include "platform/x87.h"
 #include "runtime/error_catalogue.h"
 #include "runtime/run_time_error.h"
 
@@ -12,8 +11,8 @@ bool traps_armed = false;
 } // namespace
 
 void arm_fp_traps() {
-    // Precision, rounding and infinity control stay as start-up left them.
-    platform::set_fp_control_word(platform::x87::armed(platform::fp_control_word()));
+    // Precision and rounding stay as start-up left them.
+    platform::unmask_fp_traps();
     platform::install_fp_trap_handler(fp_trap_handler);
     traps_armed = platform::fp_traps_take_effect();
 }

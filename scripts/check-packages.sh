@@ -1,6 +1,6 @@
 #!/bin/sh
 # check-packages.sh deb BUILD [ARCHITECTURE]
-# check-packages.sh zip BUILD
+# check-packages.sh zip BUILD [win32|win64]
 # check-packages.sh source BUILD
 # Checks the package that cpack made in BUILD/packages (BUILD is a build
 # folder such as build/release). Fails, saying why, when the package holds a
@@ -8,7 +8,7 @@
 # program must be static and run (under qemu for arm64), the package depend
 # on nothing, carry LICENSE as its copyright and the changelog, have the
 # Installed-Size that dpkg computes, and lintian find no error or warning in
-# it; the zip's program may import from KERNEL32.dll alone (no C run-time
+# it; the zip's program (32-bit for win32, the default, 64-bit for win64) may import from KERNEL32.dll alone (no C run-time
 # DLL, none beside it) and carries the version, and its texts have CR LF
 # line ends; the source tarball holds exactly the tracked files and its
 # epoch. In every package the entries are in sorted order, folders and
@@ -17,16 +17,18 @@
 set -eu
 kind=$1
 packages=$(realpath "$2")/packages
-architecture=${3:-$(dpkg --print-architecture)}
+case $kind in
+zip) architecture=${3:-win32} ;;
+*) architecture=${3:-$(dpkg --print-architecture)} ;;
+esac
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(quorlap VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-system=${3:-win32}
 case $kind in
 deb) package=$packages/quorlap_${version}_$architecture.deb ;;
-zip) package=$packages/quorlap-$version-$system.zip ;;
+zip) package=$packages/quorlap-$version-$architecture.zip ;;
 source) package=$packages/quorlap-$version.tar.gz ;;
 *)
-    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD | source BUILD" >&2
+    echo "usage: check-packages.sh deb BUILD [ARCHITECTURE] | zip BUILD [win32|win64] | source BUILD" >&2
     exit 2
     ;;
 esac
@@ -170,7 +172,15 @@ crlf_text() {
 }
 
 check_zip() {
-    top=quorlap-$version-$system
+    top=quorlap-$version-$architecture
+    case $architecture in
+    win32) format=pei-i386 objdump=i686-w64-mingw32-objdump ;;
+    win64) format=pei-x86-64 objdump=x86_64-w64-mingw32-objdump ;;
+    *)
+        echo "check-packages.sh: no Windows zip for $architecture (win32 or win64)" >&2
+        exit 2
+        ;;
+    esac
     man_page_version
     listed "$(unzip -Z "$package" | awk '/^[-d]/ { print $1, "", $9 }')" ""
     unzip -Zv "$package" | grep -q 'Unix UID/GID\|ID 0x7875' && problem "records the builder's uid and gid"
@@ -183,8 +193,8 @@ $top/changelog.txt" "$(unzip -Z1 "$package" | grep -v '/$')"
     unzip -q "$package" -d "$scratch"
     program=$scratch/$top/quorlap.exe
     if [ -f "$program" ]; then
-        dump=$(i686-w64-mingw32-objdump -p "$program")
-        printf '%s\n' "$dump" | grep -q 'file format pei-i386' || problem "quorlap.exe is not a 32-bit program"
+        dump=$($objdump -p "$program")
+        printf '%s\n' "$dump" | grep -q "file format $format\$" || problem "quorlap.exe is not a $format program"
         libraries=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]')
         for library in $libraries; do
             case $library in

@@ -7,20 +7,23 @@
 #   release   Linux x86-64 release (benchmarks run briefly)
 #   fuzz      a bounded fuzzing run
 #   win32     the 32-bit Windows build under Wine
+#   win64     the 64-bit Windows build under Wine's 64-bit loader
 #   arm64     the 64-bit Arm Linux build under qemu
-#   packages  the Debian packages (amd64, arm64), the Windows zip and the
-#             source tarball, their contents, lintian, and a second build of
+#   packages  the Debian packages (amd64, arm64), the two Windows zips
+#             and the source tarball, their contents, lintian, and a second build of
 #             each from the tarball, as another builder would make it, that
 #             must match it byte for byte
 # A failed stage does not stop the run: the stages after it still run, so
 # that one run shows every failure, except that packages is skipped when the
-# release, win32 or arm64 stage it packs failed. The run ends with one line per
+# release, win32, win64 or arm64 stage it packs failed. The run ends with one line per
 # stage and exits non-zero when any stage failed.
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     clang-format python3 mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 groff-base unzip mandoc lintian"
+# The 64-bit Windows cross compiler, and Wine's 64-bit loader.
+packages="$packages g++-mingw-w64-x86-64-posix wine64"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 # The reproducibility check's clock, file order and second locale.
@@ -51,6 +54,7 @@ stage_debug() { build_and_test debug; }
 stage_release() { build_and_test release; }
 stage_fuzz() { build_and_test fuzz; }
 stage_win32() { build_and_test win32; }
+stage_win64() { build_and_test win64; }
 stage_arm64() { build_and_test arm64; }
 
 stage_packages() {
@@ -58,8 +62,10 @@ stage_packages() {
     ./scripts/check-packages.sh deb build/release
     cpack --preset arm64
     ./scripts/check-packages.sh deb build/arm64 arm64
-    cpack --preset win32
-    ./scripts/check-packages.sh zip build/win32
+    for windows in win32 win64; do
+        cpack --preset "$windows"
+        ./scripts/check-packages.sh zip "build/$windows" "$windows"
+    done
     # An untracked file in the work tree must stay out of the tarball.
     stray=untracked-notes-$$.orig
     echo "not tracked" >"$stray"
@@ -70,10 +76,10 @@ stage_packages() {
     ./scripts/check-packages.sh source build/release
     # Second builds from the tarball with CMake's default generator, the
     # amd64 one configured as the app preset is (Release, no tests).
-    ./scripts/check-reproducible.sh build/release build/arm64 build/win32
+    ./scripts/check-reproducible.sh build/release build/arm64 build/win32 build/win64
 }
 
-all_stages="checks debug release fuzz win32 arm64 packages"
+all_stages="checks debug release fuzz win32 win64 arm64 packages"
 stages=${*:-$all_stages}
 for stage in $stages; do
     case " $all_stages " in
@@ -94,11 +100,11 @@ for stage in $stages; do
     printf '\n======== %s ========\n\n' "$stage"
     skip=""
     if [ "$stage" = packages ]; then
-        case " $failed " in *" release "* | *" win32 "* | *" arm64 "*) skip=yes ;; esac
+        case " $failed " in *" release "* | *" win32 "* | *" win64 "* | *" arm64 "*) skip=yes ;; esac
     fi
     if [ -n "$skip" ]; then
-        echo "skipped: it packs the release, win32 and arm64 builds, and one of them failed"
-        result="skipped (release, win32 or arm64 failed)"
+        echo "skipped: it packs the release, win32, win64 and arm64 builds, and one of them failed"
+        result="skipped (release, win32, win64 or arm64 failed)"
         skipped_count=$((skipped_count + 1))
     else
         started=$(date +%s)

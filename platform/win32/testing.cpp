@@ -112,6 +112,29 @@ void raise_exception(std::uint32_t code) {
     ExitProcess(0xDEAD); // not reached: the exception does not come back
 }
 
+namespace {
+
+struct ThreadCall {
+    void (*body)(const char*);
+    const char* argument;
+};
+
+DWORD WINAPI start_thread_call(void* given) {
+    const ThreadCall& call = *static_cast<const ThreadCall*>(given);
+    call.body(call.argument);
+    return 0;
+}
+
+} // namespace
+
+void run_on_system_thread(void (*body)(const char*), const char* argument) {
+    ThreadCall call{body, argument};
+    HANDLE thread = CreateThread(nullptr, 0, start_thread_call, &call, 0, nullptr);
+    if (thread == nullptr) return;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
 void sleep_milliseconds(unsigned milliseconds) {
     Sleep(milliseconds);
 }

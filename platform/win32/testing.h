@@ -49,6 +49,13 @@ struct Child {
 std::int64_t run_child(const Child& child);
 
 [[noreturn]] void raise_exception(std::uint32_t code);
+
+// Runs body(argument) on a thread that the system alone starts, so that no
+// frame of the compiler's run-time lies between an exception it takes and
+// the platform's last frame, as in the program, which has none (the one
+// that run-time puts around main and its threads resumes a register-stack
+// fault on x86-64). Returns once the thread has ended.
+void run_on_system_thread(void (*body)(const char*), const char* argument);
 void sleep_milliseconds(unsigned milliseconds);
 
 } // namespace quorlap::platform::win32::testing

@@ -22,8 +22,8 @@ void install_exception_frame();
 // newer one.
 bool is_nt_family();
 
-// The control word the traps were armed with, for resetting the unit before
-// the trap handler runs.
-std::uint16_t armed_control_word();
+// Empties the floating-point units of a pending exception and loads the
+// controls the traps were armed with, before the trap handler runs.
+void reset_fp_unit_to_armed();
 
 } // namespace quorlap::platform::win32

@@ -3,8 +3,9 @@
 // thing its argument names.
 //
 //   machine       prints "x86" or "arm64"
-//   words         prints the x87 control word and MXCSR as the program sees them,
-//                 and whether the traps were armed (1) or results are checked (0)
+//   words         prints the control registers as the program sees them (the x87
+//                 control word on x86; MXCSR on x86-64, FPCR on 64-bit Arm), and
+//                 whether the traps were armed (1) or results are checked (0)
 //   overflow      a formula result too large for binary32, then its write statement
 //   invalid       0/0 in binary64, stored as a formula result
 //   divide        1/0 in binary64, stored as a formula result
@@ -20,6 +21,7 @@
 #include "console/write_statement.h"
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
+#include "platform/x87.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
 #include "startup/process_entry.h"
@@ -137,8 +139,10 @@ int probe() {
     if (what == "machine") {
         show(machine);
     } else if (what == "words") {
-        print_hex("x87 ", platform::fp_control_word(), 4);
-        print_hex("mxcsr ", platform::testing::sse_control_status(), 8);
+#if defined(__x86_64__) || defined(__i386__)
+        print_hex("x87 ", platform::x87::read_control(), 4);
+#endif
+        print_hex("control ", platform::testing::arithmetic_control(), 8);
         print_hex("traps ", runtime::fp_traps_armed() ? 1 : 0, 1);
     } else if (what == "overflow") {
         overflow();

@@ -48,7 +48,7 @@ class ControlWords(unittest.TestCase):
             self.skipTest("the x87 control word and MXCSR are x86's")
         shown = words()
         x87 = shown["x87"]
-        mxcsr = shown["mxcsr"]
+        mxcsr = shown["control"]
         self.assertEqual(shown["traps"], 1)
         # Bit 7 reads back as 0 and bit 6 as 1 whatever was loaded: compare the
         # six masks and the precision and rounding control.
@@ -57,13 +57,18 @@ class ControlWords(unittest.TestCase):
         # to nearest; no flush to zero, no denormals-are-zero.
         self.assertEqual(mxcsr & 0xFFC0, 0x1900, hex(mxcsr))
 
-    def test_results_are_checked_exactly_where_the_traps_did_not_take(self):
-        # Read back from the processor: either the three kinds are unmasked
-        # and trap, or all stay masked and stored results are checked. Both
-        # with 53-bit precision and rounding to nearest.
+    def test_fpcr_enables_the_three_traps_exactly_where_they_take(self):
+        if machine() != "arm64":
+            self.skipTest("FPCR is 64-bit Arm's")
         shown = words()
-        expected_masks = 0x32 if shown["traps"] else 0x3F
-        self.assertEqual(shown["x87"] & 0x0F3F, 0x0200 | expected_masks, hex(shown["x87"]))
+        fpcr = shown["control"]
+        # Trap enables (bits 8 to 12 and 15): invalid, zero-divide and
+        # overflow where the core has them, none where it has not, and then
+        # results are checked. Round to nearest, no flush to zero, no default
+        # NaN.
+        expected_enables = 0x0700 if shown["traps"] else 0
+        self.assertEqual(fpcr & 0x9F00, expected_enables, hex(fpcr))
+        self.assertEqual(fpcr & 0x03C00000, 0, hex(fpcr))
 
 
 class Traps(unittest.TestCase):

@@ -11,6 +11,15 @@ if(NOT status EQUAL 0)
 endif()
 set(problems "")
 
+# The word size of the list below follows the processor.
+if(dump MATCHES "file format pei-x86-64")
+    set(pointer_size 8)
+elseif(dump MATCHES "file format pei-i386")
+    set(pointer_size 4)
+else()
+    message(FATAL_ERROR "${PROGRAM} is neither a 32-bit nor a 64-bit x86 Windows program")
+endif()
+
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
 if(NOT imports)
     list(APPEND problems "imports from no DLL at all")
@@ -24,9 +33,10 @@ foreach(import IN LISTS imports)
 endforeach()
 
 # The sections the compiler and linker make of the program's own code and
-# data, and the version resource; a new one (.CRT or .tls, say, which only a
-# C run-time's start-up serves) is refused.
-set(known_sections .text .data .rdata .eh_fram .bss .idata .rsrc .reloc)
+# data (on x86-64 with its unwind tables, .pdata and .xdata), and the version
+# resource; a new one (.CRT or .tls, say, which only a C run-time's start-up
+# serves) is refused.
+set(known_sections .text .data .rdata .eh_fram .pdata .xdata .bss .idata .rsrc .reloc)
 string(REGEX MATCHALL "\n +[0-9]+ [^ \n]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +2\\*\\*"
              section_lines "${dump}")
 foreach(line IN LISTS section_lines)
@@ -45,7 +55,8 @@ if(NOT dump MATCHES "Type Table: [^\n]*Num Names: 0, IDs: 1\n[^\n]*Entry: ID: 0x
 endif()
 
 # The linker brackets the constructor list with -1 and 0: an empty list is
-# those two words alone.
+# those two words alone. Its symbol carries i686's underscore; the 64-bit
+# linker defines that spelling too.
 execute_process(COMMAND ${NM} ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${NM} could not read ${PROGRAM}")
@@ -59,7 +70,7 @@ endif()
 if(NOT DEFINED constructors OR NOT DEFINED destructors)
     list(APPEND problems "has no constructor or destructor list to inspect")
 else()
-    math(EXPR entries "(${destructors} - ${constructors}) / 4 - 2")
+    math(EXPR entries "(${destructors} - ${constructors}) / ${pointer_size} - 2")
     if(NOT entries EQUAL 0)
         list(APPEND problems "has ${entries} static constructor(s)")
     endif()

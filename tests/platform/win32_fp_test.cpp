@@ -26,7 +26,8 @@ constexpr std::uint16_t armed = 0x02F2;
 class Win32Fp : public ::testing::Test {
 protected:
     void TearDown() override {
-        set_fp_control_word(0x037F);
+        x87::load_control(x87::initial_control);
+        mask_fp_traps();
         clear_fp_status();
     }
 };
@@ -44,28 +45,37 @@ TEST_F(Win32Fp, PrecisionAndArmingKeepTheOtherControlBits) {
         {0x137F, 0x127F, "infinity control set"},
     };
     for (const Case& c : cases) {
-        set_fp_control_word(c.start);
+        x87::load_control(c.start);
         set_fp_precision_53();
-        EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(c.precise)) << c.what;
+        EXPECT_EQ(kept_bits(x87::read_control()), kept_bits(c.precise)) << c.what;
         clear_fp_status();
-        EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(c.precise)) << c.what;
+        EXPECT_EQ(kept_bits(x87::read_control()), kept_bits(c.precise)) << c.what;
+        unmask_fp_traps();
+        EXPECT_EQ(kept_bits(x87::read_control()), kept_bits((c.precise & 0xFFC0) | 0x00F2))
+            << c.what;
     }
-    set_fp_control_word(armed);
-    EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(armed));
-    EXPECT_EQ(sse_control_status(), 0u);
 }
 
 // What the program runs with: start-up's precision, then the run-time's
 // arming, from the word mingw's start-up code leaves.
 TEST_F(Win32Fp, TheRunTimesArmingGivesTheProgramsWord) {
-    set_fp_control_word(0x037F);
+    x87::load_control(x87::initial_control);
     set_fp_precision_53();
     runtime::arm_fp_traps();
-    EXPECT_EQ(kept_bits(fp_control_word()), kept_bits(armed));
+    EXPECT_EQ(kept_bits(x87::read_control()), kept_bits(armed));
+    // Where the compiler does the arithmetic on SSE, MXCSR is armed alike:
+    // the same three unmasked, round to nearest, no flush to zero.
+#if defined(__x86_64__)
+    EXPECT_EQ(arithmetic_control() & 0xFFC0u, 0x1900u);
+#else
+    EXPECT_EQ(arithmetic_control(), 0u);
+#endif
 }
 
 TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
-    set_fp_control_word(armed);
+    x87::load_control(x87::initial_control);
+    set_fp_precision_53();
+    unmask_fp_traps();
     volatile double tiny = 1e-30;
     volatile float underflowed = static_cast<float>(tiny * tiny);
     volatile double third = 1.0 / 3.0;
@@ -76,7 +86,8 @@ TEST_F(Win32Fp, MaskedExceptionsGiveTheirDefaultResults) {
 // With everything masked, the raised flag names the first trapping kind and
 // is cleared by being taken; the results that do not trap raise none.
 TEST_F(Win32Fp, TheRaisedFlagIsTakenOnce) {
-    set_fp_control_word(0x027F);
+    x87::load_control(0x027F);
+    mask_fp_traps();
     clear_fp_status();
     volatile double big = 1e300, zero = 0.0, one = 1.0, tiny = 1e-30;
     struct Case {
@@ -134,14 +145,14 @@ TEST(Win32FpTraps, OtherExceptionsEndTheProcessWithTheirCode) {
 }
 
 [[noreturn]] void on_trap(FpTrapKind kind) {
-    const bool reset = kept_bits(fp_control_word()) == kept_bits(armed);
+    const bool reset = kept_bits(x87::read_control()) == kept_bits(armed);
     exit_process(100 + static_cast<int>(kind) + (reset ? 0 : 50));
 }
 
 void arm() {
-    set_fp_control_word(0x037F);
+    x87::load_control(x87::initial_control);
     set_fp_precision_53();
-    set_fp_control_word(x87::armed(fp_control_word()));
+    unmask_fp_traps();
     clear_fp_status();
     install_fp_trap_handler(on_trap);
 }
@@ -155,7 +166,7 @@ void arm() {
     volatile double result = 0.0;
     if (std::strcmp(operation, "overflow") == 0) {
         volatile float narrow = static_cast<float>(big);
-        result = narrow; // the next x87 instruction takes the pending trap
+        result = narrow; // SSE traps at the store, the x87 at the next instruction
     } else if (std::strcmp(operation, "divide") == 0) {
         result = 1.0 / zero;
         result = result + 1.0;

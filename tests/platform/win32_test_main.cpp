@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     using namespace quorlap::platform::testing;
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         if (std::strcmp(argv[2], "kinds") == 0) report_handle_kinds();
-        if (std::strcmp(argv[2], "trap") == 0) take_fp_trap(argv[3]);
-        if (std::strcmp(argv[2], "raise") == 0) raise_other(argv[3]);
+        using quorlap::platform::win32::testing::run_on_system_thread;
+        if (std::strcmp(argv[2], "trap") == 0) run_on_system_thread(take_fp_trap, argv[3]);
+        if (std::strcmp(argv[2], "raise") == 0) run_on_system_thread(raise_other, argv[3]);
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 // Values longer than the scanner keeps whole: they must read exactly like
 // their short equivalents, and a stray character anywhere still spoils them.
-#include "decimal/condensed_number.h"
-#include "decimal/decimal_reader.h"
+// (That the summary converts like the whole text is tested with the decimal
+// library.)
 #include "tests/read/read_session.h"
 
 #include <gtest/gtest.h>
@@ -77,62 +77,6 @@ TEST(LongValues, ReadLikeShortOnes) {
             EXPECT_EQ(run.bits.back(), bits_of(9.0f)) << "the next statement";
         }
     }
-}
-
-// The conversion takes texts of any length, so it can judge the summary:
-// the short text must convert to what the whole text converts to.
-TEST(LongValues, TheCondensedTextConvertsLikeTheWholeText) {
-    const std::vector<std::string> signs = {"", "-", "+"};
-    const std::vector<std::string> integers = {
-        "",
-        "0",
-        repeated('0', 300),
-        "7",
-        "12345678901234567890123456789",
-        repeated('9', 30),
-        repeated('1', 300),
-        run_of("5", '0', 300),
-        run_of("1234567890123456789012345", '0', 40, "1"),
-    };
-    const std::vector<std::string> fractions = {
-        "",
-        ".",
-        ".5",
-        run_of(".", '0', 300, "25"),
-        run_of(".", '3', 300),
-        ".000",
-        ".12345678901234567890123451",
-    };
-    const std::vector<std::string> exponents = {
-        "",      "e5",     "E-7",    "d+300", "-300", run_of("e", '0', 300, "12"),
-        "e9999", "e-9999", "e-5300", "e",     "e+",   "+5201",
-    };
-    const std::vector<std::string> tails = {"", "x", ".1", "e5", "-", ","};
-
-    int mismatches = 0;
-    for (const auto& sign : signs)
-        for (const auto& integer : integers)
-            for (const auto& fraction : fractions)
-                for (const auto& exponent : exponents)
-                    for (const auto& tail : tails) {
-                        std::string text = sign + integer + fraction + exponent + tail;
-                        decimal::CondensedNumber condensed;
-                        for (char c : text) condensed.add(c);
-                        char shorter[decimal::condensed_text_max];
-                        int length = condensed.compose(shorter);
-                        auto whole =
-                            decimal::convert_single(text.data(), static_cast<int>(text.size()));
-                        auto brief = decimal::convert_single(shorter, length);
-                        bool same = whole.outcome == brief.outcome &&
-                                    (whole.outcome != decimal::SingleOutcome::stored ||
-                                     bits_of(whole.value) == bits_of(brief.value));
-                        if (!same && ++mismatches <= 10) {
-                            ADD_FAILURE()
-                                << "'" << text.substr(0, 60) << "' (" << text.size() << ") as '"
-                                << std::string(shorter, static_cast<std::size_t>(length)) << "'";
-                        }
-                    }
-    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

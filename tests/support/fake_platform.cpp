@@ -123,12 +123,7 @@ void set_fp_precision_53() {}
 void clear_fp_status() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
-std::uint16_t fp_control_word() {
-    return fake::fake().control_word;
-}
-void set_fp_control_word(std::uint16_t word) {
-    fake::fake().control_word = word;
-}
+void unmask_fp_traps() {}
 void install_fp_trap_handler(FpTrapHandler) {}
 bool fp_traps_take_effect() {
     return fake::fake().fp_traps_take_effect;

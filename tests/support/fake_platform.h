@@ -43,7 +43,6 @@ struct FakePlatform {
     platform::WriteOutcome output_outcome = platform::WriteOutcome::written;
 
     std::vector<std::string> commands; // texts given to run_command
-    std::uint16_t control_word = 0x037F;
     // false: a processor without traps, so results are checked as stored
     bool fp_traps_take_effect = true;
 };
