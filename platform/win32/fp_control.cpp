@@ -1,6 +1,6 @@
-// Floating-point control on Windows: the x87 control word, and on x86-64
-// MXCSR too, where the compiler does the arithmetic on SSE.
-#include "platform/fp_testing.h"
+// Floating-point control on Windows: the armed words, which the exception
+// filter loads again after a trap, and the raised flags. The rest of the x86
+// control is shared with Linux (platform/x86_fp_control.cpp).
 #include "platform/sse.h"
 #include "platform/win32/win32.h"
 #include "platform/x87.h"
@@ -26,17 +26,6 @@ void win32::reset_fp_unit_to_armed() {
 #endif
 }
 
-void set_fp_precision_53() {
-    x87::load_control(x87::with_precision_53(x87::read_control()));
-}
-
-void clear_fp_status() {
-    x87::reset_keeping_control();
-#if defined(__x86_64__)
-    sse::load(sse::read() & ~sse::flag_bits);
-#endif
-}
-
 void unmask_fp_traps() {
     armed_word = x87::armed(x87::read_control());
     x87::load_control(armed_word);
@@ -44,26 +33,6 @@ void unmask_fp_traps() {
     armed_mxcsr = sse::armed(sse::read());
     sse::load(armed_mxcsr);
 #endif
-}
-
-std::uint32_t testing::arithmetic_control() {
-#if defined(__x86_64__)
-    return sse::read();
-#else
-    return 0; // the program's arithmetic runs on the x87 alone
-#endif
-}
-
-void testing::mask_fp_traps() {
-    x87::load_control(x87::read_control() | x87::exception_bits);
-#if defined(__x86_64__)
-    sse::load(sse::read() | sse::mask_bits);
-#endif
-}
-
-// Every x86 processor delivers the unmasked x87 and SSE exceptions.
-bool fp_traps_take_effect() {
-    return true;
 }
 
 // Read from the units themselves: the program links no C library to ask.
