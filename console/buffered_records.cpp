@@ -16,34 +16,19 @@ constexpr auto record_bytes = static_cast<std::size_t>(record_size);
 // tested at once, as 16-byte vectors where the processor has them; a chunk
 // that holds a tab is taken byte by byte.
 using Lanes = std::uint64_t __attribute__((vector_size(16)));
-constexpr std::size_t chunk_size = 4 * sizeof(Lanes);
+constexpr std::size_t lanes_per_chunk = 8;
+constexpr std::size_t chunk_size = lanes_per_chunk * sizeof(Lanes);
 constexpr std::uint64_t eight_blanks = 0x2020202020202020;
 
 bool chunk_is_blanks(const char* chunk) {
     const Lanes blanks = {eight_blanks, eight_blanks};
-    Lanes lanes[4];
-    std::memcpy(lanes, chunk, sizeof lanes);
-    Lanes differ =
-        (lanes[0] ^ blanks) | (lanes[1] ^ blanks) | (lanes[2] ^ blanks) | (lanes[3] ^ blanks);
-    return (differ[0] | differ[1]) == 0;
-}
-
-// Hands out the whole records among the first usable bytes of the
-// read-ahead, up to one that ends the input by the Ctrl-Z rule.
-void take_whole_records(const platform::BufferedInput& input, std::size_t usable) {
-    std::size_t whole = usable / record_bytes;
-    std::size_t passed = 0;
-    while (passed < whole &&
-           !marks_end_of_input(input.bytes + passed * record_bytes, record_bytes)) {
-        ++passed;
+    Lanes differ = {0, 0};
+    for (std::size_t i = 0; i < lanes_per_chunk; ++i) {
+        Lanes lane;
+        std::memcpy(&lane, chunk + i * sizeof lane, sizeof lane);
+        differ |= lane ^ blanks;
     }
-    platform::take_buffered_input(platform::standard_input, passed * record_bytes);
-}
-
-// Only a read that would come back full is the same as a slice of the
-// read-ahead; a shorter rest waits for fill_record and the file.
-std::size_t whole_records_bytes(const platform::BufferedInput& input) {
-    return input.count / record_bytes * record_bytes;
+    return (differ[0] | differ[1]) == 0;
 }
 
 } // namespace
@@ -68,18 +53,26 @@ std::size_t blank_prefix(const char* bytes, std::size_t count) {
 
 void pass_buffered_records(bool carriage_return_ends) {
     platform::BufferedInput input = platform::buffered_input(platform::standard_input);
-    std::size_t whole = whole_records_bytes(input);
+    // Only a read that would come back full is the same as a slice of the
+    // read-ahead; a shorter rest waits for fill_record and the file.
+    std::size_t whole = input.count / record_bytes;
     if (whole == 0) return;
-    const char* found = find_line_end(input.bytes, whole, carriage_return_ends);
-    take_whole_records(input,
-                       found != nullptr ? static_cast<std::size_t>(found - input.bytes) : whole);
+    const char* found = find_line_end(input.bytes, whole * record_bytes, carriage_return_ends);
+    if (found != nullptr) whole = static_cast<std::size_t>(found - input.bytes) / record_bytes;
+    std::size_t passed = 0;
+    while (passed < whole &&
+           !marks_end_of_input(input.bytes + passed * record_bytes, record_bytes)) {
+        ++passed;
+    }
+    platform::take_buffered_input(platform::standard_input, passed * record_bytes);
 }
 
 void pass_buffered_blank_records() {
     platform::BufferedInput input = platform::buffered_input(platform::standard_input);
-    std::size_t whole = whole_records_bytes(input);
-    if (whole == 0) return;
-    take_whole_records(input, blank_prefix(input.bytes, whole));
+    // Whole records only, as above; of blanks alone, they hold neither a
+    // line end nor a Ctrl-Z.
+    std::size_t blanks = blank_prefix(input.bytes, input.count / record_bytes * record_bytes);
+    platform::take_buffered_input(platform::standard_input, blanks / record_bytes * record_bytes);
 }
 
 } // namespace quorlap::console
