@@ -4,9 +4,34 @@
 #include "console/input_characters.h"
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace quorlap::console {
+namespace {
+
+constexpr auto record_bytes = static_cast<std::size_t>(record_size);
+
+// Blanks are what a long line is padded with, so whole chunks of them are
+// tested at once, as 16-byte vectors where the processor has them; a chunk
+// that holds a tab is taken byte by byte.
+using Lanes = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t lanes_per_chunk = 8;
+constexpr std::size_t chunk_size = lanes_per_chunk * sizeof(Lanes);
+constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+
+bool chunk_is_blanks(const char* chunk) {
+    const Lanes blanks = {eight_blanks, eight_blanks};
+    Lanes differ = {0, 0};
+    for (std::size_t i = 0; i < lanes_per_chunk; ++i) {
+        Lanes lane;
+        std::memcpy(&lane, chunk + i * sizeof lane, sizeof lane);
+        differ |= lane ^ blanks;
+    }
+    return (differ[0] | differ[1]) == 0;
+}
+
+} // namespace
 
 const char* find_line_end(const char* bytes, std::size_t count, bool carriage_return_ends) {
     const auto* found = static_cast<const char*>(std::memchr(bytes, line_feed, count));
@@ -16,9 +41,18 @@ const char* find_line_end(const char* bytes, std::size_t count, bool carriage_re
     return return_found != nullptr ? static_cast<const char*>(return_found) : found;
 }
 
+std::size_t blank_prefix(const char* bytes, std::size_t count) {
+    std::size_t at = 0;
+    for (;;) {
+        while (count - at >= chunk_size && chunk_is_blanks(bytes + at)) at += chunk_size;
+        std::size_t chunk_end = count - at >= chunk_size ? at + chunk_size : count;
+        while (at < chunk_end && is_blank_or_tab(bytes[at])) ++at;
+        if (at < chunk_end || at == count) return at;
+    }
+}
+
 void pass_buffered_records(bool carriage_return_ends) {
     platform::BufferedInput input = platform::buffered_input(platform::standard_input);
-    const auto record_bytes = static_cast<std::size_t>(record_size);
     // Only a read that would come back full is the same as a slice of the
     // read-ahead; a shorter rest waits for fill_record and the file.
     std::size_t whole = input.count / record_bytes;
@@ -31,6 +65,14 @@ void pass_buffered_records(bool carriage_return_ends) {
         ++passed;
     }
     platform::take_buffered_input(platform::standard_input, passed * record_bytes);
+}
+
+void pass_buffered_blank_records() {
+    platform::BufferedInput input = platform::buffered_input(platform::standard_input);
+    // Whole records only, as above; of blanks alone, they hold neither a
+    // line end nor a Ctrl-Z.
+    std::size_t blanks = blank_prefix(input.bytes, input.count / record_bytes * record_bytes);
+    platform::take_buffered_input(platform::standard_input, blanks / record_bytes * record_bytes);
 }
 
 } // namespace quorlap::console

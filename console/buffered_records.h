@@ -1,5 +1,6 @@
 // Skipping a long input line over records the platform has already read
-// ahead, without copying each one into the record buffer.
+// ahead, without copying each one into the record buffer, and the scans
+// that find how far it may go.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +11,17 @@ namespace quorlap::console {
 // nullptr when there is none.
 const char* find_line_end(const char* bytes, std::size_t count, bool carriage_return_ends);
 
+// How many of bytes, from the first, are blanks and tabs.
+std::size_t blank_prefix(const char* bytes, std::size_t count);
+
 // Passes over the whole records waiting in standard input's read-ahead that
 // hold no line end (as find_line_end tells it) and are not an end of input
 // by the Ctrl-Z rule, as though each had been read and skipped. The record
 // that holds the line end, ends the input or is not there in full is left
 // for fill_record.
 void pass_buffered_records(bool carriage_return_ends);
+
+// The same, over the whole records waiting that hold blanks and tabs alone.
+void pass_buffered_blank_records();
 
 } // namespace quorlap::console

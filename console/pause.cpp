@@ -25,10 +25,6 @@ void write_text(const char* text, std::size_t length) {
     platform::write_bytes(platform::standard_output, text, length);
 }
 
-bool is_blank(int c) {
-    return c == ' ' || c == '\t';
-}
-
 // The pause's line as far as the buffer holds it. A line whose text, once
 // trimmed, goes on beyond the buffer is a command nobody typed in full: it
 // is read to its end, so that nothing of it reaches a later reader, and
@@ -52,7 +48,7 @@ bool typed_rest_holds_text(const char* held_start) {
             platform::read_bytes(platform::standard_input, piece, sizeof piece);
         if (result.outcome != platform::ReadOutcome::data || result.count == 0) return true;
         for (std::size_t i = 0; i < result.count; ++i) {
-            text = text || !is_blank(held[0]);
+            text = text || !is_blank_or_tab(held[0]);
             held[0] = held[1];
             held[1] = piece[i];
         }
@@ -78,20 +74,19 @@ void read_typed_line(PauseLine& line) {
 
 // Redirected, the line comes out of the unit's records, so lines already
 // buffered by the read statements are used first; end of input is an error
-// raised by the refill. Blanks and tabs past the buffer are passed one by
-// one; at anything else the rest is skipped in bulk.
+// raised by the refill. Past the buffer, blanks and tabs are passed in bulk,
+// and at anything else the rest is skipped in bulk.
 void read_redirected_line(PauseLine& line) {
     ConsoleUnit& unit = input_unit();
     int c = next_char(unit);
-    while (c != line_feed && c != carriage_return) {
-        if (line.length < line_capacity) {
-            line.text[line.length++] = static_cast<char>(c);
-        } else if (!is_blank(c)) {
-            line.too_long = true;
-            c = skip_line(unit, true);
-            break;
-        }
+    while (c != line_feed && c != carriage_return && line.length < line_capacity) {
+        line.text[line.length++] = static_cast<char>(c);
         c = next_char(unit);
+    }
+    if (c != line_feed && c != carriage_return && is_blank_or_tab(c)) c = next_non_blank(unit);
+    if (c != line_feed && c != carriage_return) {
+        line.too_long = true;
+        c = skip_line(unit, true);
     }
     if (c == carriage_return) next_char(unit); // the LF of a CR LF pair, or whatever stands there
     // Read ahead over a long line, the file is given back before the
@@ -100,7 +95,7 @@ void read_redirected_line(PauseLine& line) {
 }
 
 int trimmed_length(const char* text, int length) {
-    while (length > 0 && is_blank(text[length - 1])) --length;
+    while (length > 0 && is_blank_or_tab(text[length - 1])) --length;
     return length;
 }
 

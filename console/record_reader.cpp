@@ -58,6 +58,20 @@ int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
     }
 }
 
+int next_non_blank(ConsoleUnit& unit) {
+    for (;;) {
+        if (unit.pos > unit.last) {
+            pass_buffered_blank_records();
+            int c = fill_record(unit);
+            if (!is_blank_or_tab(c)) return c;
+        }
+        auto rest = static_cast<std::size_t>(unit.last - unit.pos + 1);
+        std::size_t blanks = blank_prefix(unit.record + unit.pos, rest);
+        unit.pos += static_cast<int>(blanks);
+        if (blanks < rest) return static_cast<unsigned char>(unit.record[unit.pos++]);
+    }
+}
+
 int fill_record(ConsoleUnit& unit) {
     bool ahead = unit.line_goes_on;
     unit.line_goes_on = false;

@@ -24,6 +24,11 @@ int fill_record(ConsoleUnit& unit);
 // its reads and little more: records already read ahead are passed in bulk.
 int skip_line(ConsoleUnit& unit, bool carriage_return_ends);
 
+// Takes blanks and tabs, refilling as needed, and returns the first other
+// byte, taken too: as next_char would, but a long run of them costs its
+// reads and little more, like skip_line.
+int next_non_blank(ConsoleUnit& unit);
+
 // Ends the current input record (advancing input) and clears line_open.
 void end_record(ConsoleUnit& unit);
 

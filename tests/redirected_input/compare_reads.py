@@ -126,6 +126,13 @@ case("pause_line_too_long_runs_nothing",
      stdout_lacks=b"CUT-RAN")
 case("pause_line_of_blanks_runs", ANSWERS + READ_REST + b" \t" * (2 * BLOCK) + b"\n" + REST,
      COMPLETE, read_rest_at_pause=True)
+case("pause_line_of_blanks_ended_by_cr", ANSWERS + READ_REST + b" " * (2 * BLOCK) + b"\r\n" + REST,
+     COMPLETE, read_rest_at_pause=True)
+# Text as the second block starts (the first is read after the first
+# record), blanks before and after it.
+case("pause_line_with_text_deep_in_blanks",
+     ANSWERS + b"echo HIDDEN-RAN" + b" " * (RECORD + BLOCK - len(ANSWERS) - 15) + b"x" + b" " * BLOCK
+     + b"\n" + REST, COMPLETE, stdout_lacks=b"HIDDEN-RAN")
 # Each way a run ends with input left over.
 case("ends_after_the_pause", ANSWERS + b"\n" + REST, COMPLETE)
 case("ends_with_a_report", b"5\nabc\n" + REST, REPORT, b"F6103")

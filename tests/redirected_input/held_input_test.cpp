@@ -96,6 +96,17 @@ TEST(HeldInput, ThePausesLongLineIsSkippedInBulkAndGivenBack) {
          text + std::string(2 * 132 - 1 - 2 - 200, 'b') + "\rx" + rest,
          {}},
         {"blanks alone past the room", fits + std::string(5000, ' ') + "\n" + rest, {fits}},
+        {"blanks and tabs past the room, ended by CR",
+         fits + std::string(5000, ' ') + "\t\r\n" + rest,
+         {fits}},
+        // The text starts the record after a whole one of blanks, then in
+        // the middle of one.
+        {"text at a record's start deep in blanks",
+         fits + std::string(5 * 132 - 2 - 128, ' ') + "x" + std::string(300, ' ') + "\n" + rest,
+         {}},
+        {"text deep in blanks",
+         fits + std::string(5000, ' ') + "x" + std::string(300, ' ') + "\n" + rest,
+         {}},
     };
     for (const Case& c : cases) {
         InputRun direct = run_on("5\n" + c.line, 1, true, false);
@@ -107,10 +118,13 @@ TEST(HeldInput, ThePausesLongLineIsSkippedInBulkAndGivenBack) {
         EXPECT_FALSE(direct.unread.empty()) << c.what;
         EXPECT_GT(ahead.reads_ahead_made, 0) << c.what;
     }
-    // Records passed in bulk are not read one by one.
-    InputRun direct = run_on("5\n" + cases[0].line, 1, true, false);
-    InputRun ahead = run_on("5\n" + cases[0].line, 1, true, true);
-    EXPECT_LT(ahead.reads, direct.reads);
+    // Records passed in bulk are not read one by one, blanks past the room
+    // as much as the rest of a line too long.
+    for (const Case& c : {cases[0], cases[3]}) {
+        InputRun direct = run_on("5\n" + c.line, 1, true, false);
+        InputRun ahead = run_on("5\n" + c.line, 1, true, true);
+        EXPECT_LT(ahead.reads, direct.reads) << c.what;
+    }
 }
 
 } // namespace
