@@ -74,7 +74,7 @@ void on_sigfpe(int signal_number, kernel::SignalInfo* info, void* context) {
     // installed: the signal, blocked while this handler runs, is delivered
     // again once it returns.
     kernel::ignore_or_default(signal_number, false);
-    kernel::send_signal(kernel::process_id(), signal_number);
+    kernel::signal_this_thread(signal_number);
 }
 
 } // namespace

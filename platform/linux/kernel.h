@@ -148,12 +148,11 @@ inline long signal_mask(int how, const SignalSet* set, SignalSet* previous) {
                        static_cast<long>(sizeof(SignalSet)), 0, 0);
 }
 
-inline long process_id() {
-    return system_call(__NR_getpid);
-}
-
-inline long send_signal(long process, int signal) {
-    return system_call(__NR_kill, process, signal);
+// To this thread, as raise() sends it: a signal sent to the whole process
+// may be taken by another thread, which under qemu's user-mode emulator is
+// one of the emulator's own, and the emulator then dies of SIGSEGV instead.
+inline long signal_this_thread(int signal) {
+    return system_call(__NR_tgkill, system_call(__NR_getpid), system_call(__NR_gettid), signal);
 }
 
 // A child that shares nothing with this process but what fork shares; 0 in
