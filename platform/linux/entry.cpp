@@ -1,8 +1,9 @@
-// Nothing is set up around the run on POSIX: fatal signals keep their
-// default action (the shell sees the signal), the floating-point traps get
-// their handler when they are armed, the heap (an arena in the program's
-// data, then mapped pages) needs no creating, and the platform family is
-// fixed.
+// What comes first on Linux: the signal actions and mask the program was
+// started with, kept for the pause's command, and the arguments as the
+// kernel laid them out. Fatal signals keep their default action (the shell
+// sees the signal); the floating-point traps get their handler, and SIGFPE
+// is unblocked, when they are armed. The storage (an arena in the program's
+// data, then mapped pages) needs no creating.
 #include "platform/linux/process_arguments.h"
 #include "platform/linux/start_signals.h"
 #include "platform/platform.h"
