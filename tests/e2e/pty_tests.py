@@ -156,7 +156,7 @@ class Session:
             raise Failure("the program did not end:\n" + diff(stdout, self.output))
         while self._read(WAIT):
             pass
-        err = self.process.stderr.read()
+        err = self.ended_stderr()
         problems = []
         if self.output != stdout:
             problems.append("standard output:\n" + diff(stdout, self.output))
@@ -166,6 +166,21 @@ class Session:
             problems.append(f"exit status {self.process.returncode}, expected {status}")
         if problems:
             raise Failure("\n".join(problems))
+
+    def ended_stderr(self):
+        """What the ended program wrote to standard error. It is all in the
+        pipe by now, so a quiet pipe ends it: a process the program started
+        may hold the pipe open for longer (Wine's desktop process, started
+        for the first console that needs it, holds it for the rest of the
+        run), and its end would never come."""
+        err = b""
+        fd = self.process.stderr.fileno()
+        while select.select([fd], [], [], QUIET)[0]:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            err += chunk
+        return err
 
     def close(self):
         if self.process.poll() is None:
