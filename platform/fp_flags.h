@@ -1,7 +1,6 @@
-// The raised-exception flags, read and cleared on the units themselves: for
-// the Linux targets (on x86 the x87's and MXCSR's flags together, on 64-bit
-// Arm FPSR's) and the tests' in-memory platform. The Windows program reads
-// its units itself (win32/fp_control.cpp).
+// The raised-exception flags, read and cleared on the units themselves (on
+// x86 the x87's and MXCSR's flags together, on 64-bit Arm FPSR's), for every
+// platform and the tests' in-memory platform.
 #pragma once
 
 #include "platform/platform.h"

@@ -6,17 +6,22 @@
 namespace quorlap::platform {
 namespace {
 
+// A wait without a time limit, made again when a signal interrupts it: the
+// kernel's answer, or the error number negated.
+long poll_waiting(kernel::PollFd& wanted) {
+    for (;;) {
+        long result = kernel::poll_forever(&wanted, 1);
+        if (result != -EINTR) return result;
+    }
+}
+
 // A descriptor left non-blocking by whoever started the program is waited
 // on until it is ready, so that input that comes later, or output that a
 // slow reader takes later, is not taken for a failure. False when the wait
 // itself fails.
 bool wait_until_ready(int fd, short events) {
     kernel::PollFd wanted{fd, events, 0};
-    for (;;) {
-        long result = kernel::poll_forever(&wanted, 1);
-        if (result >= 0) return true;
-        if (result != -EINTR) return false;
-    }
+    return poll_waiting(wanted) >= 0;
 }
 
 bool would_block(int error) {
@@ -73,10 +78,8 @@ long read_key(int fd, void* into) {
         long got = read_waiting(fd, into, 1);
         if (got != 0) return got;
         kernel::PollFd wanted{fd, kernel::poll_in, 0};
-        long waited = 0;
-        while ((waited = kernel::poll_forever(&wanted, 1)) < 0) {
-            if (waited != -EINTR) return waited;
-        }
+        long waited = poll_waiting(wanted);
+        if (waited < 0) return waited;
         if ((wanted.returned_events & kernel::poll_ended) != 0) return 0;
     }
 }

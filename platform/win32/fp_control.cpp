@@ -1,6 +1,7 @@
 // Floating-point control on Windows: the armed words, which the exception
-// filter loads again after a trap, and the raised flags. The rest of the x86
-// control is shared with Linux (platform/x86_fp_control.cpp).
+// filter loads again after a trap. The raised flags are fp_flags.h's and the
+// rest of the x86 control is shared with Linux (platform/x86_fp_control.cpp).
+#include "platform/fp_flags.h"
 #include "platform/sse.h"
 #include "platform/win32/win32.h"
 #include "platform/x87.h"
@@ -14,8 +15,6 @@ std::uint16_t armed_word = x87::initial_control;
 #if defined(__x86_64__)
 std::uint32_t armed_mxcsr = sse::mask_bits;
 #endif
-
-constexpr std::uint16_t trapping_bits = x87::invalid_bit | x87::zero_divide_bit | x87::overflow_bit;
 
 } // namespace
 
@@ -35,21 +34,10 @@ void unmask_fp_traps() {
 #endif
 }
 
-// Read from the units themselves: the program links no C library to ask.
+// Read from the units themselves, as on Linux: the program links no C
+// library to ask.
 std::optional<FpTrapKind> take_raised_fp_exception() {
-    std::uint32_t raised = x87::read_status();
-#if defined(__x86_64__)
-    raised |= sse::read();
-#endif
-    raised &= trapping_bits;
-    if (raised == 0) return std::nullopt;
-    x87::clear_exceptions();
-#if defined(__x86_64__)
-    sse::load(sse::read() & ~sse::flag_bits);
-#endif
-    if ((raised & x87::invalid_bit) != 0) return FpTrapKind::invalid;
-    if ((raised & x87::zero_divide_bit) != 0) return FpTrapKind::divide_by_zero;
-    return FpTrapKind::overflow;
+    return take_raised_flag();
 }
 
 } // namespace quorlap::platform
