@@ -190,9 +190,10 @@ SingleConversion convert_single(const char* text, int length) {
         const std::uint32_t bits = binary32::encode(value << (binary32::fraction_bits - top), top);
         return {SingleOutcome::stored, std::bit_cast<float>(sign | bits)};
     }
-    // Past the table every significand overflows or rounds to zero.
+    // Past the table every significand overflows; far enough below the
+    // binary32 range (and so before the table ends) every one narrows to zero.
     if (power > detail::powers::max_power) return beyond;
-    if (power < detail::powers::min_power) return zero;
+    if (power + n.digit_count() <= detail::narrows_to_zero_below) return zero;
     const std::uint64_t bits = detail::settled_in_table(n.value, power);
     if (bits == 0) return convert_any_single(text, length);
     if (bits > single_limit_bits) return {SingleOutcome::beyond_binary32, 0.0f};
