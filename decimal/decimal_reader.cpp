@@ -190,7 +190,10 @@ constexpr std::uint64_t general_case = 0xFF;
     const std::uint64_t zero = conversion_word(SingleOutcome::stored, sign);
     // As in the general case, a zero's exponent alone decides its limits.
     if (n.value == 0) return n.exponent >= exponent_cap ? beyond : zero;
-    const std::int64_t power = std::int64_t{n.exponent} - n.fraction_count;
+    // At most 19 digits: the counts and the power fit an int, which keeps
+    // the 32-bit target's arithmetic to single registers.
+    const int digits = static_cast<int>(n.digit_count());
+    const int power = n.exponent - static_cast<int>(n.fraction_count);
     if (power == 0 && n.value < (std::uint64_t{1} << binary32::precision)) {
         // An integer that binary32 holds exactly, as binary64 does: only the
         // bits to place.
@@ -202,7 +205,7 @@ constexpr std::uint64_t general_case = 0xFF;
     // Past the table every significand overflows; far enough below the
     // binary32 range (and so before the table ends) every one narrows to zero.
     if (power > detail::powers::max_power) return beyond;
-    if (power + n.digit_count() <= detail::narrows_to_zero_below) return zero;
+    if (power + digits <= detail::narrows_to_zero_below) return zero;
     const std::uint64_t bits = detail::settled_in_table(n.value, power);
     if (bits == 0) return general_case;
     if (bits > single_limit_bits) return conversion_word(SingleOutcome::beyond_binary32);
