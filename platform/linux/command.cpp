@@ -49,7 +49,7 @@ struct SignalsAroundCommand {
     kernel::SignalAction quit{};
 
     void ignore() {
-        const kernel::SignalAction ignored{kernel::ignore_action, 0, nullptr, 0};
+        const kernel::SignalAction ignored = kernel::signal_action(kernel::ignore_action);
         kernel::set_signal_action(kernel::interrupt_signal, &ignored, &interrupt);
         kernel::set_signal_action(kernel::quit_signal, &ignored, &quit);
     }

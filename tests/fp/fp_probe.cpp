@@ -2,7 +2,7 @@
 // under the floating-point state that the calculator gets and does the one
 // thing its argument names.
 //
-//   machine       prints "x86" or "arm64"
+//   machine       prints the processor's folder under platform/: "x86", "arm64"
 //   words         prints the control registers as the program sees them (the x87
 //                 control word on x86; MXCSR on x86-64, FPCR on 64-bit Arm), and
 //                 whether the traps were armed (1) or results are checked (0)
@@ -21,7 +21,7 @@
 #include "console/write_statement.h"
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
-#include "platform/x87.h"
+#include "platform/x86/x87.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
 #include "startup/process_entry.h"
@@ -106,11 +106,9 @@ void integer_divide() {
     __asm__ volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(divisor) : "edx");
     show("no trap");
 }
-
-constexpr const char* machine = "x86";
-#else
-constexpr const char* machine = "arm64";
 #endif
+
+constexpr const char* machine = QUORLAP_PROCESSOR_FOLDER;
 
 // Prints the bit patterns of the default results; each is stored as a
 // formula result, so a checked store that reported them would show here.
