@@ -13,7 +13,7 @@ struct AuxiliaryEntry {
 };
 
 // The auxiliary vector's types the run-time may ask for.
-inline constexpr unsigned long end_of_vector = 0;  // AT_NULL
+inline constexpr unsigned long end_of_vector = 0;   // AT_NULL
 inline constexpr unsigned long program_headers = 3; // AT_PHDR
 inline constexpr unsigned long header_count = 5;    // AT_PHNUM
 inline constexpr unsigned long page_size = 6;       // AT_PAGESZ
@@ -48,7 +48,8 @@ extern long* started_at;
 // The value of the auxiliary entry of the given type, or 0 where the kernel
 // gave none.
 inline unsigned long auxiliary_value(const InitialStack& stack, unsigned long type) {
-    for (const AuxiliaryEntry* entry = auxiliary_vector(stack); entry->type != end_of_vector; ++entry) {
+    for (const AuxiliaryEntry* entry = auxiliary_vector(stack); entry->type != end_of_vector;
+         ++entry) {
         if (entry->type == type) return entry->value;
     }
     return 0;
