@@ -4,8 +4,8 @@
 #include "calculator/quorlap_mod.h"
 #include "console/pause.h"
 #include "console/read_statement.h"
-#include "console/result_store.h"
 #include "console/write_statement.h"
+#include "runtime/result_store.h"
 
 #include <string_view>
 
@@ -46,7 +46,7 @@ void show_result(std::string_view label, float value, std::string_view unit) {
 // overflow is reported as for a formula.
 float total(float first, float second) {
     float sum = 0;
-    store_result(static_cast<double>(first) + static_cast<double>(second), sum);
+    runtime::store_result(static_cast<double>(first) + static_cast<double>(second), sum);
     return sum;
 }
 

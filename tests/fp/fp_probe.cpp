@@ -17,13 +17,13 @@
 //   integer-divide  an integer division by zero, which is no floating-point trap
 #include "calculator/constants.h"
 #include "calculator/quorlap_mod.h"
-#include "console/result_store.h"
 #include "console/write_statement.h"
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
 #include "platform/x86/x87.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
+#include "runtime/result_store.h"
 #include "startup/process_entry.h"
 
 #include <bit>
@@ -77,7 +77,7 @@ void overflow() {
 // what the division raised.
 void divide(std::string_view label, double dividend) {
     float quotient = 0;
-    console::store_result(dividend / zero, quotient);
+    runtime::store_result(dividend / zero, quotient);
     show_value(label, quotient);
 }
 
@@ -114,11 +114,11 @@ constexpr const char* machine = QUORLAP_PROCESSOR_FOLDER;
 // formula result, so a checked store that reported them would show here.
 void masked() {
     float square = 0; // underflows to zero
-    console::store_result(static_cast<double>(tiny) * static_cast<double>(tiny), square);
+    runtime::store_result(static_cast<double>(tiny) * static_cast<double>(tiny), square);
     double denormal = static_cast<double>(tiny) * 1.0e-290; // a subnormal binary64
     double halved = denormal * 0.5;                         // from a denormal operand
     float third = 0;                                        // inexact
-    console::store_result(one / 3.0, third);
+    runtime::store_result(one / 3.0, third);
     print_hex("square ", std::bit_cast<std::uint32_t>(square), 8);
     print_hex("halved ", std::bit_cast<std::uint64_t>(halved), 16);
     print_hex("third ", std::bit_cast<std::uint32_t>(third), 8);
