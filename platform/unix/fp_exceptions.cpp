@@ -1,8 +1,8 @@
 // How the floating-point exceptions reach the program where they trap: as
 // SIGFPE. Where they cannot, the raised flags tell
 // (platform/raised_fp_exception.cpp).
-#include "platform/linux/kernel.h"
 #include "platform/platform.h"
+#include "platform/unix/kernel.h"
 
 #include <cstdint>
 #include <optional>
