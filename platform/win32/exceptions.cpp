@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <optional>
 
+// The contexts read here are the two x86 processors'; another processor's
+// keeps its unit's state elsewhere.
+#if !defined(__x86_64__) && !defined(__i386__)
+#error "no exception context for this processor"
+#endif
+
 namespace quorlap::platform {
 namespace {
 
