@@ -43,8 +43,14 @@ if(NOT QUORLAP_SANITIZE)
     list(APPEND QUORLAP_PRODUCT_OPTIONS -Wframe-larger-than=${QUORLAP_FRAME_LIMIT})
 endif()
 
+# On Windows the guard and its failure come from a library of the
+# platform's (it links no libssp), which whatever links the layers' code
+# gets with it.
 function(quorlap_product_target target)
     target_compile_options(${target} PRIVATE ${QUORLAP_PRODUCT_OPTIONS})
+    if(TARGET quorlap_win32_stack_protector AND NOT target STREQUAL quorlap_win32_stack_protector)
+        target_link_libraries(${target} INTERFACE quorlap_win32_stack_protector)
+    endif()
 endfunction()
 
 # The libraries of the layers' folders (not the tests', which keep the
