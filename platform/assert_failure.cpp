@@ -34,6 +34,16 @@ extern "C" {
 [[noreturn]] void _assert(const char* expression, const char* file, unsigned line) {
     report(expression, file, line, nullptr);
 }
+
+// The headers declare _assert as imported from the C run-time's DLL, so
+// that a call goes through the import's pointer: this is that pointer.
+#if defined(__i386__)
+#define QUORLAP_ASSERT_IMPORT "__imp___assert"
+#else
+#define QUORLAP_ASSERT_IMPORT "__imp__assert"
+#endif
+[[gnu::used]] extern void (*const quorlap_assert_import)(const char*, const char*, unsigned) __asm__(
+    QUORLAP_ASSERT_IMPORT) = _assert;
 #else
 [[noreturn]] void __assert_fail(const char* expression, const char* file, unsigned line,
                                 const char* function) noexcept {
