@@ -60,7 +60,8 @@ constexpr std::array<wide::U128, table_size> make_table() {
     for (int q = -1; q >= min_power; --q) {
         x.divide(5);
         table[static_cast<std::size_t>(q - min_power)] = top_bits(x);
-        if (x.bit_length() - 1 - k != floor_log2_power_of_five(q)) table_check_failed("log2 formula");
+        if (x.bit_length() - 1 - k != floor_log2_power_of_five(q))
+            table_check_failed("log2 formula");
     }
     return table;
 }

@@ -20,8 +20,13 @@ const char* decimal(unsigned value) {
 
 [[noreturn]] void report(const char* expression, const char* file, unsigned line,
                          const char* function) {
-    const char* const parts[] = {file,     ":", decimal(line), ": ", function,
-                                 function != nullptr ? ": " : "", "assertion failed: ",
+    const char* const parts[] = {file,
+                                 ":",
+                                 decimal(line),
+                                 ": ",
+                                 function,
+                                 function != nullptr ? ": " : "",
+                                 "assertion failed: ",
                                  expression};
     quorlap::platform::end_on_failed_check(parts, sizeof parts / sizeof parts[0]);
 }
@@ -42,8 +47,8 @@ extern "C" {
 #else
 #define QUORLAP_ASSERT_IMPORT "__imp__assert"
 #endif
-[[gnu::used]] extern void (*const quorlap_assert_import)(const char*, const char*, unsigned) __asm__(
-    QUORLAP_ASSERT_IMPORT) = _assert;
+[[gnu::used]] extern void (*const quorlap_assert_import)(
+    const char*, const char*, unsigned) __asm__(QUORLAP_ASSERT_IMPORT) = _assert;
 #else
 [[noreturn]] void __assert_fail(const char* expression, const char* file, unsigned line,
                                 const char* function) noexcept {

@@ -6,8 +6,7 @@
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     constexpr long here = -100; // AT_FDCWD
-    long made = quorlap::platform::kernel::system_call(__NR_mkdirat, here,
-                                                       quorlap::platform::kernel::word(argv[2]),
-                                                       0755);
+    long made = quorlap::platform::kernel::system_call(
+        __NR_mkdirat, here, quorlap::platform::kernel::word(argv[2]), 0755);
     return made == 0 ? 0 : 1;
 }
