@@ -17,6 +17,10 @@
 set(QUORLAP_PRODUCT_OPTIONS
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
     -fstack-protector-strong)
+# The Linux program is position independent (platform/linux/CMakeLists.txt).
+if(QUORLAP_PLATFORM STREQUAL "linux")
+    list(APPEND QUORLAP_PRODUCT_OPTIONS -fPIE)
+endif()
 # The optimisation a single-configuration build gets: the last -O flag of
 # the flags it is given.
 set(flags "${CMAKE_CXX_FLAGS}")

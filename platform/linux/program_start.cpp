@@ -3,9 +3,11 @@
 // initial stack, then main with the argument count and the arguments, and
 // ends the process with main's result.
 #include "platform/linux/kernel.h"
+#include "platform/linux/self_relocation.h"
 #include "platform/linux/stack_guard.h"
 
 #include <cstddef>
+#include <cstdint>
 
 __asm__(QUORLAP_PROCESS_ENTRY_CODE);
 
@@ -21,15 +23,26 @@ namespace {
 
 using Initialiser = void (*)(int, char**, char**);
 
-// The kernel's 16 random bytes, named in the auxiliary vector that follows
-// the environment's null.
-const unsigned char* kernel_random_bytes(char** environment) {
-    constexpr long random_bytes = 25; // AT_RANDOM
+// What the start needs of the auxiliary vector that follows the
+// environment's null: the kernel's 16 random bytes, the program headers and
+// the page size.
+struct Auxiliary {
+    const unsigned char* random_bytes = nullptr;
+    quorlap::platform::posix::ImageHeaders image{nullptr, 0, 4096};
+};
+
+__attribute__((no_stack_protector)) Auxiliary read_auxiliary_vector(char** environment) {
+    constexpr long headers = 3, header_count = 5, page_size = 6, random_bytes = 25; // AT_*
+    Auxiliary found;
     while (*environment != nullptr) ++environment;
     for (auto* entry = reinterpret_cast<const long*>(environment + 1); entry[0] != 0; entry += 2) {
-        if (entry[0] == random_bytes) return reinterpret_cast<const unsigned char*>(entry[1]);
+        const auto value = static_cast<std::uintptr_t>(entry[1]);
+        if (entry[0] == random_bytes) found.random_bytes = reinterpret_cast<const unsigned char*>(value);
+        if (entry[0] == headers) found.image.headers = reinterpret_cast<const Elf64_Phdr*>(value);
+        if (entry[0] == header_count) found.image.count = value;
+        if (entry[0] == page_size) found.image.page_size = value;
     }
-    return nullptr;
+    return found;
 }
 
 } // namespace
@@ -42,14 +55,21 @@ extern const Initialiser __init_array_start[] __attribute__((weak, visibility("h
 extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hidden")));
 
 // stack: the argument count, then the arguments and a null, then the
-// environment and a null, then the auxiliary vector. The stack guard is set
-// first: the initialisers may be protected functions.
+// environment and a null, then the auxiliary vector. Before anything reads
+// an address from the data, the program relocates itself; then the stack
+// guard is set, since the initialisers may be protected functions (and on
+// x86-64 a protected function cannot even read the guard before), and what
+// the relocations wrote is made read-only.
 [[gnu::used]] __attribute__((no_stack_protector)) void quorlap_start_up(long* stack) {
+    using namespace quorlap::platform::posix;
     int count = static_cast<int>(stack[0]);
     char** arguments = reinterpret_cast<char**>(stack + 1);
+    const Auxiliary auxiliary = read_auxiliary_vector(arguments + count + 1);
+    const std::uintptr_t base = relocate_self(auxiliary.image);
+    set_stack_guard(auxiliary.random_bytes);
+    protect_relocated_data(auxiliary.image, base);
     environ = arguments + count + 1;
     quorlap_kernel_environment = environ;
-    quorlap::platform::posix::set_stack_guard(kernel_random_bytes(environ));
     for (const Initialiser* at = __preinit_array_start; at != __preinit_array_end; ++at) {
         (*at)(count, arguments, environ);
     }

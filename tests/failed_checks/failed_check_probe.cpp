@@ -1,7 +1,9 @@
 // A program linked as the release program is (its own entry, the
 // platform's C library functions), that breaks on request the check its
-// one argument names; "guard" writes the stack guard in hex instead, and
-// "fits" makes checked copies that fit and ends normally.
+// one argument names; "guard" writes the stack guard in hex instead,
+// "addresses" the addresses of its code and its data, "fits" makes checked
+// copies that fit and ends normally, and "relro" writes into data the
+// relocations wrote.
 #undef NDEBUG
 #include <cassert>
 #include <cstddef>
@@ -44,15 +46,17 @@ std::uintptr_t stack_guard() {
 #endif
 }
 
-void write_guard() {
+void write_hex(std::uintptr_t value) {
     char digits[2 * sizeof(std::uintptr_t) + 1];
-    std::uintptr_t guard = stack_guard();
-    for (std::size_t at = 2 * sizeof guard; at > 0; --at, guard >>= 4) {
-        digits[at - 1] = "0123456789abcdef"[guard & 15];
+    for (std::size_t at = 2 * sizeof value; at > 0; --at, value >>= 4) {
+        digits[at - 1] = "0123456789abcdef"[value & 15];
     }
     digits[sizeof digits - 1] = '\n';
     write_out(digits, sizeof digits);
 }
+
+// Pointers, so that a position-independent program's relocations write them.
+const char* const relocated[] = {"one", "two"};
 
 [[gnu::noinline]] void smash_stack() {
     char buffer[16];
@@ -80,7 +84,16 @@ bool is(const char* text, const char* wanted) {
 }
 
 int run(const char* check) {
-    if (is(check, "guard")) write_guard();
+    if (is(check, "guard")) write_hex(stack_guard());
+    if (is(check, "addresses")) {
+        write_hex(reinterpret_cast<std::uintptr_t>(&run));
+        write_hex(reinterpret_cast<std::uintptr_t>(&length));
+    }
+    if (is(check, "relro")) {
+        auto* volatile place = const_cast<const char**>(&relocated[1]);
+        *place = relocated[0];
+        write_out(*place, 3);
+    }
     if (is(check, "stack")) smash_stack();
     if (is(check, "memcpy")) checked_copy('c', length);
     if (is(check, "memmove")) checked_copy('m', length);

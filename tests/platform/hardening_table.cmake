@@ -1,8 +1,6 @@
 # The hardening table that the image checks print, as checksec does: one
 # row per property, "yes" or "no", or "n/a" where the system has no such
-# thing. A property in EXPECTED_MISSING (row names, separated by commas)
-# that does not hold is shown as "no (expected)" and fails nothing.
-string(REPLACE "," ";" EXPECTED_MISSING "${EXPECTED_MISSING}")
+# thing.
 
 set(quorlap_rows "")
 set(quorlap_failed_rows "")
@@ -13,8 +11,6 @@ macro(quorlap_row name holds)
         set(shown "n/a")
     elseif(${holds})
         set(shown "yes")
-    elseif("${name}" IN_LIST EXPECTED_MISSING)
-        set(shown "no (expected)")
     else()
         set(shown "no")
         list(APPEND quorlap_failed_rows "${name}: ${ARGN}")

@@ -1,5 +1,4 @@
-# cmake -DREADELF=readelf -DNM=nm -DPROGRAM=quorlap [-DEXPECTED_MISSING=rows]
-#       -P linux_program_image.cmake
+# cmake -DREADELF=readelf -DNM=nm -DPROGRAM=quorlap -P linux_program_image.cmake
 # Fails, saying why, unless the Linux program stands on the kernel alone:
 # no interpreter, nothing for a loader to do (no library needed, no symbol
 # to bind, only the relative relocations the program applies itself), no

@@ -5,6 +5,10 @@
 
 namespace quorlap::platform::kernel::arch {
 
+// The one relocation the position-independent program applies to itself
+// (R_AARCH64_RELATIVE).
+inline constexpr unsigned long relative_relocation = 1027;
+
 inline long system_call(long number, long first = 0, long second = 0, long third = 0) {
     register long x8 __asm__("x8") = number;
     register long x0 __asm__("x0") = first;

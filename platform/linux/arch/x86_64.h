@@ -5,6 +5,10 @@
 
 namespace quorlap::platform::kernel::arch {
 
+// The one relocation the position-independent program applies to itself
+// (R_X86_64_RELATIVE).
+inline constexpr unsigned long relative_relocation = 8;
+
 inline long system_call(long number, long first = 0, long second = 0, long third = 0) {
     long result;
     __asm__ volatile("syscall"
