@@ -37,11 +37,22 @@ __attribute__((no_stack_protector)) Auxiliary read_auxiliary_vector(char** envir
     while (*environment != nullptr) ++environment;
     for (auto* entry = reinterpret_cast<const long*>(environment + 1); entry[0] != 0; entry += 2) {
         const auto value = static_cast<std::uintptr_t>(entry[1]);
-        if (entry[0] == random_bytes)
+        switch (entry[0]) {
+        case headers:
+            found.image.headers = reinterpret_cast<const Elf64_Phdr*>(value);
+            break;
+        case header_count:
+            found.image.count = value;
+            break;
+        case page_size:
+            found.image.page_size = value;
+            break;
+        case random_bytes:
             found.random_bytes = reinterpret_cast<const unsigned char*>(value);
-        if (entry[0] == headers) found.image.headers = reinterpret_cast<const Elf64_Phdr*>(value);
-        if (entry[0] == header_count) found.image.count = value;
-        if (entry[0] == page_size) found.image.page_size = value;
+            break;
+        default:
+            break;
+        }
     }
     return found;
 }

@@ -37,11 +37,25 @@ __attribute__((no_stack_protector)) std::uintptr_t relocate_self(const ImageHead
     std::uintptr_t packed = 0, packed_size = 0;
     for (const Elf64_Dyn* entry = _DYNAMIC; entry->d_tag != DT_NULL; ++entry) {
         const auto value = static_cast<std::uintptr_t>(entry->d_un.d_val);
-        if (entry->d_tag == DT_RELA) rela = base + value;
-        if (entry->d_tag == DT_RELASZ) rela_size = value;
-        if (entry->d_tag == DT_RELAENT) rela_entry = value;
-        if (entry->d_tag == relr) packed = base + value;
-        if (entry->d_tag == relr_size) packed_size = value;
+        switch (entry->d_tag) {
+        case DT_RELA:
+            rela = base + value;
+            break;
+        case DT_RELASZ:
+            rela_size = value;
+            break;
+        case DT_RELAENT:
+            rela_entry = value;
+            break;
+        case relr:
+            packed = base + value;
+            break;
+        case relr_size:
+            packed_size = value;
+            break;
+        default:
+            break;
+        }
     }
     for (std::uintptr_t at = rela; at < rela + rela_size; at += rela_entry) {
         const auto* relocation = reinterpret_cast<const Elf64_Rela*>(at);
