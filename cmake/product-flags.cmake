@@ -58,12 +58,13 @@ function(quorlap_product_target target)
 endfunction()
 
 # The libraries of the layers' folders (not the tests', which keep the
-# compiler's defaults for GoogleTest).
+# compiler's defaults for GoogleTest); programs are compiled so by
+# quorlap_add_program.
 function(quorlap_product_targets_under directory)
     get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$")
             quorlap_product_target(${target})
         endif()
     endforeach()

@@ -34,6 +34,8 @@ packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 packages="$packages faketime disorderfs locales"
 # The hardening flags of a Debian package build.
 packages="$packages dpkg-dev"
+# fast_float, a contender in the conversion benchmark.
+packages="$packages libfast-float-dev"
 ./scripts/install-missing.sh $packages
 
 jobs=$(nproc)

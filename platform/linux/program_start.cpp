@@ -1,7 +1,10 @@
 // The release program's own process entry, in place of the C library's
-// start-up: _start (arch/<processor>.h) calls quorlap_start_up with the
-// initial stack, then main with the argument count and the arguments, and
-// ends the process with main's result.
+// start-up: _start (arch/<processor>.h) hands quorlap_start_process the
+// initial stack, which is decoded here once; the program relocates itself,
+// sets its stack guard and makes its relocated data read-only; the static
+// initialisers run, then main with the argument count and the arguments,
+// and main's result ends the process.
+#include "platform/linux/initial_stack.h"
 #include "platform/linux/kernel.h"
 #include "platform/linux/self_relocation.h"
 #include "platform/linux/stack_guard.h"
@@ -19,36 +22,41 @@ char** environ = nullptr;
 char** quorlap_kernel_environment = nullptr;
 }
 
+namespace quorlap::platform::initial_stack {
+
+long* started_at = nullptr;
+
+} // namespace quorlap::platform::initial_stack
+
 namespace {
 
 using Initialiser = void (*)(int, char**, char**);
 
-// What the start needs of the auxiliary vector that follows the
-// environment's null: the kernel's 16 random bytes, the program headers and
-// the page size.
-struct Auxiliary {
+// What the start needs of the auxiliary vector, in one pass: the kernel's
+// 16 random bytes, the program headers and the page size.
+struct StartValues {
     const unsigned char* random_bytes = nullptr;
-    quorlap::platform::posix::ImageHeaders image{nullptr, 0, 4096};
+    quorlap::platform::start_up::ImageHeaders image{nullptr, 0, 4096};
 };
 
-__attribute__((no_stack_protector)) Auxiliary read_auxiliary_vector(char** environment) {
-    constexpr long headers = 3, header_count = 5, page_size = 6, random_bytes = 25; // AT_*
-    Auxiliary found;
-    while (*environment != nullptr) ++environment;
-    for (auto* entry = reinterpret_cast<const long*>(environment + 1); entry[0] != 0; entry += 2) {
-        const auto value = static_cast<std::uintptr_t>(entry[1]);
-        switch (entry[0]) {
-        case headers:
-            found.image.headers = reinterpret_cast<const Elf64_Phdr*>(value);
+__attribute__((no_stack_protector)) StartValues
+start_values(const quorlap::platform::initial_stack::InitialStack& stack) {
+    namespace at = quorlap::platform::initial_stack;
+    StartValues found;
+    for (const at::AuxiliaryEntry* entry = at::auxiliary_vector(stack);
+         entry->type != at::end_of_vector; ++entry) {
+        switch (entry->type) {
+        case at::program_headers:
+            found.image.headers = reinterpret_cast<const Elf64_Phdr*>(entry->value);
             break;
-        case header_count:
-            found.image.count = value;
+        case at::header_count:
+            found.image.count = entry->value;
             break;
-        case page_size:
-            found.image.page_size = value;
+        case at::page_size:
+            found.image.page_size = entry->value;
             break;
-        case random_bytes:
-            found.random_bytes = reinterpret_cast<const unsigned char*>(value);
+        case at::random_bytes:
+            found.random_bytes = reinterpret_cast<const unsigned char*>(entry->value);
             break;
         default:
             break;
@@ -59,28 +67,32 @@ __attribute__((no_stack_protector)) Auxiliary read_auxiliary_vector(char** envir
 
 } // namespace
 
-// The linker brackets the static initialisers' tables with these.
+// The linker brackets the static initialisers' tables with these; the main
+// program is called through a name of its own, since C++ code may not call
+// main.
 extern "C" {
 extern const Initialiser __preinit_array_start[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __preinit_array_end[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __init_array_start[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hidden")));
+int quorlap_main(int count, char** arguments) __asm__("main");
 
-// stack: the argument count, then the arguments and a null, then the
-// environment and a null, then the auxiliary vector. Before anything reads
-// an address from the data, the program relocates itself; then the stack
-// guard is set, since the initialisers may be protected functions (and on
-// x86-64 a protected function cannot even read the guard before), and what
-// the relocations wrote is made read-only.
-[[gnu::used]] __attribute__((no_stack_protector)) void quorlap_start_up(long* stack) {
-    using namespace quorlap::platform::posix;
-    int count = static_cast<int>(stack[0]);
-    char** arguments = reinterpret_cast<char**>(stack + 1);
-    const Auxiliary auxiliary = read_auxiliary_vector(arguments + count + 1);
-    const std::uintptr_t base = relocate_self(auxiliary.image);
-    set_stack_guard(auxiliary.random_bytes);
-    protect_relocated_data(auxiliary.image, base);
-    environ = arguments + count + 1;
+// Before anything reads an address from the data, the program relocates
+// itself; then the stack guard is set, since the initialisers may be
+// protected functions (and on x86-64 a protected function cannot even read
+// the guard before), and what the relocations wrote is made read-only.
+[[noreturn, gnu::used]] __attribute__((no_stack_protector)) void
+quorlap_start_process(long* stack) {
+    using namespace quorlap::platform;
+    const initial_stack::InitialStack started = initial_stack::decode(stack);
+    const StartValues values = start_values(started);
+    const std::uintptr_t base = start_up::relocate_self(values.image);
+    start_up::set_stack_guard(values.random_bytes);
+    start_up::protect_relocated_data(values.image, base);
+    initial_stack::started_at = stack;
+    const int count = started.argument_count;
+    char** arguments = started.arguments;
+    environ = started.environment;
     quorlap_kernel_environment = environ;
     for (const Initialiser* at = __preinit_array_start; at != __preinit_array_end; ++at) {
         (*at)(count, arguments, environ);
@@ -88,9 +100,6 @@ extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hid
     for (const Initialiser* at = __init_array_start; at != __init_array_end; ++at) {
         (*at)(count, arguments, environ);
     }
-}
-
-[[noreturn, gnu::used]] void quorlap_end_process(int status) {
-    quorlap::platform::kernel::exit_group(status);
+    kernel::exit_group(quorlap_main(count, arguments));
 }
 }

@@ -11,7 +11,7 @@
 // relative to itself, so its address here is where it lies in this run.
 extern "C" const Elf64_Dyn _DYNAMIC[] __attribute__((visibility("hidden")));
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::start_up {
 
 namespace {
 
@@ -101,4 +101,4 @@ __attribute__((no_stack_protector)) void protect_relocated_data(const ImageHeade
     }
 }
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::start_up

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <linux/elf.h>
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::start_up {
 
 // The program headers, as the kernel names them in the auxiliary vector
 // (AT_PHDR, AT_PHNUM), and its page size (AT_PAGESZ).
@@ -26,4 +26,4 @@ std::uintptr_t relocate_self(const ImageHeaders& image);
 // Makes the pages of the PT_GNU_RELRO range read-only.
 void protect_relocated_data(const ImageHeaders& image, std::uintptr_t base);
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::start_up

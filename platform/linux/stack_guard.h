@@ -2,7 +2,7 @@
 // below its return address and checks before it returns.
 #pragma once
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::start_up {
 
 // Sets the guard from the kernel's 16 random bytes (AT_RANDOM), its lowest
 // byte zero, so that a string copied over it ends there. Runs at entry,
@@ -10,4 +10,4 @@ namespace quorlap::platform::posix {
 // changed when it returned.
 void set_stack_guard(const unsigned char* random);
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::start_up

@@ -25,8 +25,4 @@ void seed_stack_guard();
 // newer one.
 bool is_nt_family();
 
-// Empties the floating-point units of a pending exception and loads the
-// controls the traps were armed with, before the trap handler runs.
-void reset_fp_unit_to_armed();
-
 } // namespace quorlap::platform::win32
