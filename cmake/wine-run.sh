@@ -10,7 +10,10 @@ loader=$1
 WINEPREFIX=$2
 shift 2
 WINEDEBUG=-all
-export WINEPREFIX WINEDEBUG
+# No menu builder: it would write menus, desktop entries and MIME types
+# into the user's home folder.
+WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 # A loader given by its path starts the program's children too, as Debian's
 # own wrapper has it do.
 case $loader in /*) WINELOADER=$loader && export WINELOADER ;; esac
@@ -18,7 +21,7 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     # No .NET or HTML engine to offer: the prefix is for console programs.
     flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/.ready" ] ||
-        { WINEDLLOVERRIDES="mscoree,mshtml=" "$1" wineboot -i && wineserver -w &&
+        { WINEDLLOVERRIDES="mscoree,mshtml=;$WINEDLLOVERRIDES" "$1" wineboot -i && wineserver -w &&
           touch "$WINEPREFIX/.ready"; }' sh "$loader"
 fi
 case $1 in
