@@ -22,6 +22,7 @@ if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "repack.cmake: SOURCE_DATE_EPOCH is '${epoch}', not a number of seconds")
 endif()
 set(scratch "${CPACK_TOPLEVEL_DIRECTORY}/repack")
+set(tools ${CMAKE_CURRENT_LIST_DIR})
 file(MAKE_DIRECTORY ${scratch})
 
 function(run)
@@ -44,13 +45,13 @@ function(tree_entries tree output)
     string(REGEX REPLACE "\n$" "" entries "${entries}")
     string(REPLACE "\n" ";" entries "${entries}")
     list(SORT entries)
-    set(${output} ${entries} PARENT_SCOPE)
+    set(${output} "${entries}" PARENT_SCOPE)
 endfunction()
 
 # Refuses to write PACKAGE when TREE holds no program of that name.
 function(require_program tree package)
     tree_entries(${tree} programs -type f -name ${CPACK_QUORLAP_PROGRAM})
-    if(programs STREQUAL "")
+    if(NOT programs)
         file(REMOVE ${package})
         message(FATAL_ERROR "repack.cmake: no ${CPACK_QUORLAP_PROGRAM} in ${tree}: "
                             "${package} would be without the program, and is not written")
@@ -119,7 +120,7 @@ function(repack_zip package)
     endif()
     require_program(${CPACK_TEMPORARY_DIRECTORY} ${package})
     get_filename_component(top ${CPACK_TEMPORARY_DIRECTORY} NAME)
-    run(${CPACK_QUORLAP_PYTHON} ${CPACK_QUORLAP_SOURCE_DIR}/cmake/repack-zip.py ${package} ${epoch}
+    run(${CPACK_QUORLAP_PYTHON} ${tools}/repack-zip.py ${package} ${epoch}
         ${CPACK_TEMPORARY_DIRECTORY} ${top})
 endfunction()
 
@@ -127,7 +128,7 @@ endfunction()
 # taken from the source folder itself, not from cpack's copy of it.
 function(source_files)
     set(source ${CPACK_QUORLAP_SOURCE_DIR})
-    include(${source}/cmake/git-work-tree-top.cmake)
+    include(${tools}/git-work-tree-top.cmake)
     quorlap_is_git_work_tree_top("${CPACK_QUORLAP_GIT}" ${source} tracked)
     if(tracked)
         quorlap_git("${CPACK_QUORLAP_GIT}" ${source} files -c core.quotePath=false ls-files --cached)
