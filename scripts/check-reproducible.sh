@@ -177,6 +177,9 @@ cat >"$scratch/build-as-builder.sh" <<'EOF'
 set -eu
 tree=$1
 umask 0077
+unset SOURCE_DATE_EPOCH
+export TZ=GMT-14 LANG=$second_locale LC_ALL=$second_locale LANGUAGE=fr_CH:fr HOME=/nonexistent/second-build \
+    PATH=$PATH:/i_capture_the_path CAPTURE_ENVIRONMENT=i_capture_the_environment
 cd "$tree"
 mkdir "br[x]" && cd "br[x]"
 tar -xzf "$unpacked_tarball"
@@ -186,9 +189,6 @@ git init -q .
 git add .
 GIT_COMMITTER_DATE=@1000000000 GIT_AUTHOR_DATE=@1000000000 git -c user.name=other -c user.email=other@invalid \
     commit -q -m "the tarball, committed"
-unset SOURCE_DATE_EPOCH
-export TZ=GMT-14 LANG=$second_locale LC_ALL=$second_locale LANGUAGE=fr_CH:fr HOME=/nonexistent/second-build \
-    PATH=$PATH:/i_capture_the_path CAPTURE_ENVIRONMENT=i_capture_the_environment
 wrap=""
 [ -n "$setarch" ] && wrap="setarch $(uname -m) -R --uname-2.6"
 [ -n "$faketime" ] && wrap="$wrap faketime -f +400d"
