@@ -63,8 +63,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "An interactive console calculator. For a cylinder and a cone that share\n"
        "one radius it asks for the radius and both heights and shows the base\n"
        "area, both volumes and the total volume; then it asks for new heights for\n"
-       "a steel cylinder and a lead cone and shows their weights. Every value is\n"
-       "a single-precision number, read and shown exactly.")
+       "a steel cylinder and a lead cone and shows their weights. Each value is\n"
+       "read as the nearest single-precision number and shown rounded to 7\n"
+       "significant digits.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 # Debian strips its binaries; the zip is smaller for it too.
 set(CPACK_STRIP_FILES ON)
