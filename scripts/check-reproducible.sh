@@ -10,7 +10,8 @@
 # repository (as a packaging repository keeps it), at a path with glob
 # characters in it, and built with SOURCE_DATE_EPOCH unset, so they also
 # show that the tarball gives the clone's packages and carries its own
-# epoch; the tarball they make again must be the same bytes too. As root,
+# epoch; the tarball they make again, from that copy and from a plain one
+# in no work tree, must be the same bytes too. As root,
 # Wine and qemu cannot run in them: building and packaging run nothing of
 # the target. They build the program and its package alone
 # (no tests or benchmarks) with each BUILD's build type and toolchain, with
@@ -222,6 +223,19 @@ while [ -f "$configures/$((index + 1))" ]; do
     cp "$build"/packages/*.deb "$build"/packages/*.zip "$build"/packages/*.tar.gz "$results/" 2>/dev/null || true
     sed -n "s|^-- \(Time stamps of the packages: .*\)|build $index: \1|p" "$build.log" >>"$results/epochs"
 done
+# The tarball again from a plain unpacked copy, in no git work tree and
+# configured inside itself: every file it holds, less the build's own.
+mkdir "$tree/plain" && cd "$tree/plain"
+tar -xzf "$unpacked_tarball"
+cd "quorlap-$version"
+{
+    $wrap cmake -S . -B obj -DBUILD_TESTING=OFF && $wrap cpack --config obj/CPackSourceConfig.cmake
+} >../plain.log 2>&1 || {
+    cat ../plain.log >&2
+    echo "the source tarball from a plain copy failed" >&2
+    exit 1
+}
+cp "obj/packages/quorlap-$version.tar.gz" "$results/plain-quorlap-$version.tar.gz"
 EOF
 
 cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
@@ -344,6 +358,15 @@ $(date -d "@$epoch" '+%b %e %H:%M %Y')"
         [ -z "$unexpected" ] || problem "time stamps other than $epoch: $(printf '%s\n' "$unexpected" | sort -u | tr '\n' ';')"
     done
 done
+name="$(basename "$tarball") from a plain copy"
+if cmp -s "$tarball" "$results/plain-$(basename "$tarball")"; then
+    result="same"
+else
+    result="DIFFERENT"
+    problem "the tarball made again from a plain unpacked copy differs"
+fi
+table="$table$(printf '%-32s %s' "  again, from a plain copy" "$result")
+"
 printf '\n%-32s %s\n%s' package "second build against the first" "$table"
 if [ -n "$missing" ]; then
     echo "not varied on this machine: $missing"
