@@ -33,6 +33,16 @@ case $1 in
     exec "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
 --stop-server)
     wineserver -k 2>/dev/null || true # not running: nothing to stop
+    # The server's folder in the temporary directory, named for the
+    # prefix's device and inode, goes too: it would outlive the prefix.
+    device=$(stat -c %D "$WINEPREFIX" 2>/dev/null) || exit 0
+    server=server-$device-$(printf %x "$(stat -c %i "$WINEPREFIX")")
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then
+            rm -rf "$folder"
+            rmdir "$(dirname "$folder")" 2>/dev/null || true
+        fi
+    done
     exit 0 ;;
 esac
 exec "$loader" "$@"
