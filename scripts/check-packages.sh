@@ -156,8 +156,10 @@ check_deb() {
         grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' LICENSE)" "$docs/copyright" ||
             problem "the copyright file does not name LICENSE's holder"
     fi
-    # Debian's own checks: any error or warning fails.
-    lintian --fail-on error,warning --display-info "$package" >"$scratch/lintian" 2>&1 ||
+    # Debian's own checks: any error or warning fails. Its caches go to the
+    # scratch folder, not to /tmp, where lintian would leave them.
+    mkdir "$scratch/tmp"
+    TMPDIR=$scratch/tmp lintian --fail-on error,warning --display-info "$package" >"$scratch/lintian" 2>&1 ||
         problem "lintian found errors or warnings"
     grep -v 'running with root privileges' "$scratch/lintian" >&2 || true
 }
