@@ -30,13 +30,15 @@ packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang l
 packages="$packages g++-mingw-w64-x86-64-posix wine64"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
-# The reproducibility check's clock, file order and second locale.
-packages="$packages faketime disorderfs locales"
+# The reproducibility check's clock, file order and second locale, and make
+# for its second builds with CMake's default generator.
+packages="$packages faketime disorderfs locales make"
 # The hardening flags of a Debian package build.
 packages="$packages dpkg-dev"
 # fast_float, a contender in the conversion benchmark.
 packages="$packages libfast-float-dev"
-./scripts/install-missing.sh $packages
+# What the packages merely recommend stays out: the tests need none of it.
+./scripts/install-missing.sh --no-install-recommends $packages
 
 jobs=$(nproc)
 
