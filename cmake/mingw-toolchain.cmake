@@ -15,7 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every program run at build or test time (test discovery included) goes
+# Every program run at test time (test discovery included, which CTest does
+# as it runs the tests; the build runs none) goes
 # through Wine, quietly, with its prefix in the build folder.
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${QUORLAP_WINE};${CMAKE_BINARY_DIR}/wineprefix)

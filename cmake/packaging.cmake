@@ -9,40 +9,39 @@ set(QUORLAP_PACKAGE_MAINTAINER "quorlap maintainers <maintainers@quorlap.invalid
 
 # Two builds of one commit make the same bytes: every time stamp in what is
 # shipped is SOURCE_DATE_EPOCH, taken from the environment when it is set at
-# configure time, else the last commit's time when this folder is the top of
-# a git work tree, else the epoch a source tarball carries in
-# .source-date-epoch. A commit re-runs the configuration so that the time
-# follows it. A tarball unpacked inside some other repository must not take
-# that repository's time, hence the comparison of the two tops.
+# configure time, else from .source-date-epoch, which a source tarball
+# carries (it wins even when the tarball is committed into some other
+# repository), else the last commit's time when this folder is the top of
+# a git work tree. A commit re-runs the configuration so that the time
+# follows it.
 set(epoch_file ${PROJECT_SOURCE_DIR}/.source-date-epoch)
 find_program(QUORLAP_GIT git)
 include(${PROJECT_SOURCE_DIR}/cmake/git-work-tree-top.cmake)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(QUORLAP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
     set(epoch_from "the environment's SOURCE_DATE_EPOCH")
+elseif(EXISTS ${epoch_file})
+    file(STRINGS ${epoch_file} QUORLAP_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
+    set(epoch_from "${epoch_file}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${epoch_file})
 else()
     quorlap_is_git_work_tree_top("${QUORLAP_GIT}" ${PROJECT_SOURCE_DIR} epoch_from_git)
     if(epoch_from_git)
-        execute_process(COMMAND ${QUORLAP_GIT} log -1 --format=%ct
-                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                        OUTPUT_VARIABLE QUORLAP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                        ERROR_QUIET)
-        execute_process(COMMAND ${QUORLAP_GIT} rev-parse --git-path logs/HEAD
-                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                        OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        quorlap_git("${QUORLAP_GIT}" ${PROJECT_SOURCE_DIR} QUORLAP_SOURCE_DATE_EPOCH
+                    log -1 --format=%ct)
+        quorlap_git("${QUORLAP_GIT}" ${PROJECT_SOURCE_DIR} head_log rev-parse --git-path logs/HEAD)
         set(epoch_from "the last commit")
         cmake_path(ABSOLUTE_PATH head_log BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
         if(EXISTS ${head_log})
             set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
         endif()
-    elseif(EXISTS ${epoch_file})
-        file(STRINGS ${epoch_file} QUORLAP_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
-        set(epoch_from "${epoch_file}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${epoch_file})
     else()
-        # A copy of the tree without either: its files carry some time at least.
+        # A copy of the tree without either: its files carry some time at
+        # least (a `git archive` export, the commit's), said aloud.
         file(TIMESTAMP ${PROJECT_SOURCE_DIR}/changelog QUORLAP_SOURCE_DATE_EPOCH "%s" UTC)
-        set(epoch_from "the changelog's modification time (no git work tree, no .source-date-epoch)")
+        set(epoch_from "the changelog's modification time (no .source-date-epoch, not a git work tree)")
+        message(WARNING "The packages' time stamps come from the changelog's modification time: "
+                        "set SOURCE_DATE_EPOCH for others")
     endif()
 endif()
 if(NOT QUORLAP_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
@@ -64,8 +63,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "An interactive console calculator. For a cylinder and a cone that share\n"
        "one radius it asks for the radius and both heights and shows the base\n"
        "area, both volumes and the total volume; then it asks for new heights for\n"
-       "a steel cylinder and a lead cone and shows their weights. Every value is\n"
-       "a single-precision number, read and shown exactly.")
+       "a steel cylinder and a lead cone and shows their weights. Each value is\n"
+       "read as the nearest single-precision number and shown rounded to 7\n"
+       "significant digits.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 # Debian strips its binaries; the zip is smaller for it too.
 set(CPACK_STRIP_FILES ON)
@@ -86,6 +86,8 @@ file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
 # written again by cmake/repack.cmake, the same bytes whoever builds it.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake)
 set(CPACK_QUORLAP_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_QUORLAP_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_QUORLAP_PROGRAM quorlap${CMAKE_EXECUTABLE_SUFFIX})
 set(CPACK_QUORLAP_GIT "${QUORLAP_GIT}")
 
 # The source tarball: the tracked files alone (repack.cmake takes the list
@@ -199,10 +201,15 @@ else()
 
     install(TARGETS quorlap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # As Debian's own stripping does: the compiler's version notes go too.
-    install(CODE "execute_process(
-        COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorlap>\"
-        COMMAND_ERROR_IS_FATAL ANY)")
+    # The program's folder as install(TARGETS) takes it: a relative one
+    # under the prefix given at install time, an absolute one as it stands.
+    install(CODE "
+        set(quorlap_bindir \"${CMAKE_INSTALL_BINDIR}\")
+        cmake_path(ABSOLUTE_PATH quorlap_bindir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
+        execute_process(
+            COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${quorlap_bindir}/$<TARGET_FILE_NAME:quorlap>\"
+            COMMAND_ERROR_IS_FATAL ANY)")
     install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${changelog} ${copyright} DESTINATION ${CMAKE_INSTALL_DOCDIR})
     # The lintian override belongs to the package alone: repack.cmake adds it

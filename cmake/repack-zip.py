@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""repack-zip.py ZIP EPOCH
+"""repack-zip.py ZIP EPOCH TREE TOP
 
-Writes ZIP again with the same files and nothing of the builder in it: the
-entries in sorted order (each folder before what it holds), a folder entry
+Writes ZIP again from the files under TREE, each under the folder TOP, with
+nothing of the builder in it: the entries in sorted order (each folder before what it holds), a folder entry
 for every folder, modes 0755 for folders and programs and 0644 for the rest,
 every time EPOCH, and no extra field but the exact modification time (the
 uid/gid field that the archive library writes is left out).
@@ -24,12 +24,17 @@ def sort_key(name):
 
 
 def main():
-    path, epoch = sys.argv[1], int(sys.argv[2])
-    with zipfile.ZipFile(path) as old:
-        entries = {}
-        for info in old.infolist():
-            executable = info.is_dir() or (info.external_attr >> 16) & 0o111
-            entries[info.filename] = (old.read(info), bool(executable))
+    path, epoch, tree, top = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    entries = {top + "/": (b"", True)}
+    for folder, folders, files in os.walk(tree):
+        inside = os.path.relpath(folder, tree)
+        for name in folders:
+            entries[os.path.normpath(os.path.join(top, inside, name)) + "/"] = (b"", True)
+        for name in files:
+            file = os.path.join(folder, name)
+            with open(file, "rb") as data:
+                executable = os.stat(file).st_mode & 0o111
+                entries[os.path.normpath(os.path.join(top, inside, name))] = (data.read(), bool(executable))
     for name in list(entries):
         parts = name.rstrip("/").split("/")
         for depth in range(1, len(parts)):

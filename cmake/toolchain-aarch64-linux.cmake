@@ -16,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every program run at build or test time (test discovery included).
+# Every program run at test time (test discovery included, which CTest does
+# as it runs the tests; the build runs none).
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)

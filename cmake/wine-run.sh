@@ -10,7 +10,10 @@ loader=$1
 WINEPREFIX=$2
 shift 2
 WINEDEBUG=-all
-export WINEPREFIX WINEDEBUG
+# No menu builder: it would write menus, desktop entries and MIME types
+# into the user's home folder.
+WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 # A loader given by its path starts the program's children too, as Debian's
 # own wrapper has it do.
 case $loader in /*) WINELOADER=$loader && export WINELOADER ;; esac
@@ -18,7 +21,7 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     # No .NET or HTML engine to offer: the prefix is for console programs.
     flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/.ready" ] ||
-        { WINEDLLOVERRIDES="mscoree,mshtml=" "$1" wineboot -i && wineserver -w &&
+        { WINEDLLOVERRIDES="mscoree,mshtml=;$WINEDLLOVERRIDES" "$1" wineboot -i && wineserver -w &&
           touch "$WINEPREFIX/.ready"; }' sh "$loader"
 fi
 case $1 in
@@ -30,6 +33,16 @@ case $1 in
     exec "$loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
 --stop-server)
     wineserver -k 2>/dev/null || true # not running: nothing to stop
+    # The server's folder in the temporary directory, named for the
+    # prefix's device and inode, goes too: it would outlive the prefix.
+    device=$(stat -c %D "$WINEPREFIX" 2>/dev/null) || exit 0
+    server=server-$device-$(printf %x "$(stat -c %i "$WINEPREFIX")")
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then
+            rm -rf "$folder"
+            rmdir "$(dirname "$folder")" 2>/dev/null || true
+        fi
+    done
     exit 0 ;;
 esac
 exec "$loader" "$@"

@@ -157,8 +157,10 @@ check_deb() {
         grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' LICENSE)" "$docs/copyright" ||
             problem "the copyright file does not name LICENSE's holder"
     fi
-    # Debian's own checks: any error or warning fails.
-    lintian --fail-on error,warning --display-info "$package" >"$scratch/lintian" 2>&1 ||
+    # Debian's own checks: any error or warning fails. Its caches go to the
+    # scratch folder, not to /tmp, where lintian would leave them.
+    mkdir "$scratch/tmp"
+    TMPDIR=$scratch/tmp lintian --fail-on error,warning --display-info "$package" >"$scratch/lintian" 2>&1 ||
         problem "lintian found errors or warnings"
     grep -v 'running with root privileges' "$scratch/lintian" >&2 || true
 }
@@ -236,9 +238,11 @@ check_source() {
     epoch=$(sed -n 's/^set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$packages/../CPackProjectConfig.cmake")
     shipped_epoch=$(tar -xzOf "$package" "$top/.source-date-epoch" 2>/dev/null || true)
     [ "$shipped_epoch" = "$epoch" ] || problem "its .source-date-epoch is '$shipped_epoch', not $epoch"
-    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    # This work tree alone is safe to git, whoever owns it.
+    git_here() { git -c safe.directory="$(pwd -P)" "$@"; }
+    if [ "$(git_here rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
         # Exactly what git tracks (and is in the work tree), and the epoch.
-        { git ls-files --cached; echo .source-date-epoch; } | grep -vx '.gitignore' | while read -r file; do
+        { git_here ls-files --cached; echo .source-date-epoch; } | grep -vx '.gitignore' | while read -r file; do
             [ -f "$file" ] && [ ! -L "$file" ] && printf '%s\n' "$file"
             [ "$file" = .source-date-epoch ] && printf '%s\n' "$file"
         done | sort -u >"$scratch/tracked"

@@ -6,10 +6,14 @@
 # first and every time stamp in it is the first's SOURCE_DATE_EPOCH.
 #
 # The second builds start from the source tarball in the first BUILD's
-# packages folder, unpacked inside another git repository and built with
-# SOURCE_DATE_EPOCH unset, so they also show that the tarball gives the
-# clone's packages and carries its own epoch; the tarball they make again
-# must be the same bytes too. They build the program and its package alone
+# packages folder, unpacked and committed as the top of another git
+# repository (as a packaging repository keeps it), at a path with glob
+# characters in it, and built with SOURCE_DATE_EPOCH unset, so they also
+# show that the tarball gives the clone's packages and carries its own
+# epoch; the tarball they make again, from that copy and from a plain one
+# in no work tree, must be the same bytes too. As root,
+# Wine and qemu cannot run in them: building and packaging run nothing of
+# the target. They build the program and its package alone
 # (no tests or benchmarks) with each BUILD's build type and toolchain, with
 # CMake's default generator, and under every variation of the builder that
 # this machine allows, all at once, as Debian's reprotest does. The table at
@@ -50,9 +54,9 @@ not_varied() {
 as_root=""
 [ "$(id -u)" -eq 0 ] && as_root=yes
 
-row "build path" "$1" "$scratch/second-build-path/.../outer/build-N"
-row "source" "the git work tree" "the source tarball, inside another git repository"
-row "epoch from" "its configuration's" "the tarball's .source-date-epoch (SOURCE_DATE_EPOCH unset)"
+row "build path" "$1" "$scratch/second-build-path/.../br[x]/build-N"
+row "source" "the git work tree" "the source tarball, committed into another git repository"
+row "epoch from" "its configuration's" "the tarball's .source-date-epoch, not that commit's (SOURCE_DATE_EPOCH unset)"
 row "generator" "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$1/CMakeCache.txt")" "CMake's default (Unix Makefiles)"
 row "umask" "$(umask)" "0077"
 first_jobs=$(nproc)
@@ -80,16 +84,31 @@ export LOCPATH
 row "HOME" "$HOME" "/nonexistent/second-build"
 row "PATH" "\$PATH" "\$PATH:/i_capture_the_path"
 row "environment" "" "CAPTURE_ENVIRONMENT=i_capture_the_environment"
-builder=quorlap-reprotest
 if [ -n "$as_root" ]; then
-    id -u "$builder" >/dev/null 2>&1 ||
-        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$builder"
-    row "user" "$(id -un) ($(id -u):$(id -g))" "$builder ($(id -u "$builder"):$(id -g "$builder"))"
+    # A uid and gid that no user or group has: no user is added to the system.
+    builder=$((200000 + $$ % 100000))
+    while getent passwd "$builder" >/dev/null || getent group "$builder" >/dev/null; do
+        builder=$((builder + 1))
+    done
+    row "user" "$(id -un) ($(id -u):$(id -g))" "no user's ($builder:$builder)"
     row "hostname" "$(hostname)" "second-build-host (own UTS namespace)"
     row "domainname" "$(domainname 2>/dev/null || echo '(none)')" "second-build-domain"
 else
     not_varied "user" "not root: no second user"
     not_varied "hostname" "not root: no UTS namespace"
+fi
+# Where Wine's and qemu's programs are, for the second builds to find none
+# of them runnable.
+target_runners=""
+for runner in wine wine64 wineserver /usr/lib/wine/wine /usr/lib/wine/wine64 \
+    /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 qemu-aarch64-static qemu-aarch64; do
+    found=$(command -v "$runner" 2>/dev/null || true)
+    [ -n "$found" ] && [ -f "$found" ] && target_runners="$target_runners $found"
+done
+if [ -n "$as_root" ]; then
+    row "Wine, qemu" "runnable" "cannot run (/bin/false mounted over each)"
+else
+    not_varied "Wine, qemu" "not root: no mount over them"
 fi
 fuse=""
 if [ -n "$as_root" ]; then
@@ -139,11 +158,12 @@ if [ -n "$as_root" ]; then
         mkdir "$place/lower" "$place/tree"
         disorderfs --shuffle-dirents=yes --multi-user=yes --quiet "$place/lower" "$place/tree" >/dev/null
         tree=$place/tree
-        chown "$builder:" "$place/lower"
+        chown "$builder:$builder" "$place/lower"
     else
         tree=$place
     fi
-    chown "$builder:" "$place" "$tree"
+    chown "$builder:$builder" "$place" "$tree"
+    for runner in $target_runners; do mount --bind /bin/false "$runner"; done
     as_builder="setpriv --reuid=$builder --regid=$builder --clear-groups"
 else
     tree=$place
@@ -158,21 +178,23 @@ cat >"$scratch/build-as-builder.sh" <<'EOF'
 set -eu
 tree=$1
 umask 0077
-cd "$tree"
-# The other repository, with a commit at a time of its own.
-git init -q outer && cd outer
-GIT_COMMITTER_DATE=@1000000000 GIT_AUTHOR_DATE=@1000000000 git -c user.name=other -c user.email=other@invalid \
-    commit -q --allow-empty -m "another repository"
-tar -xzf "$unpacked_tarball"
-cd "quorlap-$version"
 unset SOURCE_DATE_EPOCH
 export TZ=GMT-14 LANG=$second_locale LC_ALL=$second_locale LANGUAGE=fr_CH:fr HOME=/nonexistent/second-build \
     PATH=$PATH:/i_capture_the_path CAPTURE_ENVIRONMENT=i_capture_the_environment
+cd "$tree"
+mkdir "br[x]" && cd "br[x]"
+tar -xzf "$unpacked_tarball"
+cd "quorlap-$version"
+# The other repository, its files the tarball's, committed at a time of its own.
+git init -q .
+git add .
+GIT_COMMITTER_DATE=@1000000000 GIT_AUTHOR_DATE=@1000000000 git -c user.name=other -c user.email=other@invalid \
+    commit -q -m "the tarball, committed"
 wrap=""
 [ -n "$setarch" ] && wrap="setarch $(uname -m) -R --uname-2.6"
 [ -n "$faketime" ] && wrap="$wrap faketime -f +400d"
 # What the builds see, as a check that the variations took effect.
-echo "the second build sees: user $(id -un), umask $(umask), $(stat -f -c %T .) $($wrap date '+%Y-%m-%d %Z'), host $(hostname), kernel $($wrap uname -r), LC_ALL=$(locale 2>/dev/null | sed -n 's/^LC_TIME=//p')"
+echo "the second build sees: user $(id -u), umask $(umask), $(stat -f -c %T .) $($wrap date '+%Y-%m-%d %Z'), host $(hostname), kernel $($wrap uname -r), LC_ALL=$(locale 2>/dev/null | sed -n 's/^LC_TIME=//p')"
 index=0
 while [ -f "$configures/$((index + 1))" ]; do
     index=$((index + 1))
@@ -201,6 +223,19 @@ while [ -f "$configures/$((index + 1))" ]; do
     cp "$build"/packages/*.deb "$build"/packages/*.zip "$build"/packages/*.tar.gz "$results/" 2>/dev/null || true
     sed -n "s|^-- \(Time stamps of the packages: .*\)|build $index: \1|p" "$build.log" >>"$results/epochs"
 done
+# The tarball again from a plain unpacked copy, in no git work tree and
+# configured inside itself: every file it holds, less the build's own.
+mkdir "$tree/plain" && cd "$tree/plain"
+tar -xzf "$unpacked_tarball"
+cd "quorlap-$version"
+{
+    $wrap cmake -S . -B obj -DBUILD_TESTING=OFF && $wrap cpack --config obj/CPackSourceConfig.cmake
+} >../plain.log 2>&1 || {
+    cat ../plain.log >&2
+    echo "the source tarball from a plain copy failed" >&2
+    exit 1
+}
+cp "obj/packages/quorlap-$version.tar.gz" "$results/plain-quorlap-$version.tar.gz"
 EOF
 
 cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
@@ -229,7 +264,7 @@ chmod 0777 "$results"
 mkdir "$scratch/first"
 cp "$tarball" "$scratch/first/"
 chmod -R a+rX "$scratch/first"
-export as_root place fuse builder faketime setarch second_jobs second_locale version configures results
+export as_root place fuse builder target_runners faketime setarch second_jobs second_locale version configures results
 export unpacked_tarball=$scratch/first/$(basename "$tarball")
 build_script=$(cat "$scratch/build-as-builder.sh")
 export build_script
@@ -323,6 +358,15 @@ $(date -d "@$epoch" '+%b %e %H:%M %Y')"
         [ -z "$unexpected" ] || problem "time stamps other than $epoch: $(printf '%s\n' "$unexpected" | sort -u | tr '\n' ';')"
     done
 done
+name="$(basename "$tarball") from a plain copy"
+if cmp -s "$tarball" "$results/plain-$(basename "$tarball")"; then
+    result="same"
+else
+    result="DIFFERENT"
+    problem "the tarball made again from a plain unpacked copy differs"
+fi
+table="$table$(printf '%-32s %s' "  again, from a plain copy" "$result")
+"
 printf '\n%-32s %s\n%s' package "second build against the first" "$table"
 if [ -n "$missing" ]; then
     echo "not varied on this machine: $missing"

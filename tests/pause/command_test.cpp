@@ -268,8 +268,10 @@ void on_signal(int) {}
 TEST(RunCommand, KeyboardSignalsReachTheCommandWhileTheProgramIgnoresThem) {
     ASSERT_TRUE(classify_standard_handles()); // SIGPIPE and SIGXFSZ ignored
     ScratchDirectory scratch;
-    const std::string text = "cp /proc/$$/status '" + scratch / "child" +
-                             "'; cp /proc/$PPID/status '" + scratch / "parent" + "'";
+    // Copied by redirection, not cp: cp keeps /proc's mode 0444, so that an
+    // ordinary user's later cases could not write over the first copies.
+    const std::string text = "cat /proc/$$/status > '" + scratch / "child" +
+                             "'; cat /proc/$PPID/status > '" + scratch / "parent" + "'";
     struct Case {
         void (*before)(int);
         bool command_ignores; // the command keeps an ignored interrupt ignored
@@ -284,6 +286,9 @@ TEST(RunCommand, KeyboardSignalsReachTheCommandWhileTheProgramIgnoresThem) {
         sigaction(SIGINT, &set, &saved_interrupt);
         sigaction(SIGQUIT, &set, &saved_quit);
 
+        // No copy from an earlier case may stand in for this one's.
+        fs::remove(scratch / "child");
+        fs::remove(scratch / "parent");
         run(text, {path_variable});
         std::uint64_t child = ignored_signals(scratch / "child");
         std::uint64_t parent = ignored_signals(scratch / "parent");
