@@ -20,6 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64-static)
 
 # The base every riscv64 Debian system has, said outright rather than left to
-# the compiler's defaults.
-set(CMAKE_C_FLAGS_INIT "-march=rv64gc -mabi=lp64d")
-set(CMAKE_CXX_FLAGS_INIT "-march=rv64gc -mabi=lp64d")
+# the compiler's defaults; and unwind tables in every function, as gcc gives
+# them unasked on x86-64 and 64-bit Arm, so that the tests' in-memory
+# platform can end a run by throwing through code compiled without
+# exceptions.
+set(CMAKE_C_FLAGS_INIT "-march=rv64gc -mabi=lp64d -fasynchronous-unwind-tables")
+set(CMAKE_CXX_FLAGS_INIT "-march=rv64gc -mabi=lp64d -fasynchronous-unwind-tables")
