@@ -87,28 +87,25 @@ void syscall_floor_main(void) {
     system_call4(sys_rt_sigprocmask, sig_unblock, (long)&trap_mask, (long)&old_mask,
                  sizeof trap_mask);
 
-    /* The answers are read after the radius prompt, the fifth record with
-     * characters (the blank line's record writes only its CR LF). */
+    /* The lengths of quorlap's writes in order, read off strace: a record,
+     * then the CR LF owed to it (the blank line's record writes only that).
+     * The answers are read after the radius prompt, the tenth write. */
+    static const short writes[] = {8, 2,  34, 2,  2, 71, 2, 56, 2, 49, 2, 29, 2, 57, 2, 38, 2, 42,
+                                   2, 57, 2,  34, 2, 38, 2, 57, 2, 32, 2, 57, 2, 36, 2, 37, 2, 41,
+                                   2, 57, 2,  31, 2, 37, 2, 37, 2, 57, 2, 31, 2, 67, 2};
+    enum { write_count = sizeof writes / sizeof writes[0], read_after = 10 };
     const char* piece = transcript;
-    const char* end = transcript + sizeof transcript - 1;
-    int records = 0;
     int status = 0;
-    while (piece < end) {
-        const char* next = piece;
-        if (next[0] == '\r' && next + 1 < end && next[1] == '\n') {
-            next += 2;
-        } else {
-            while (next < end && !(next[0] == '\r' && next + 1 < end && next[1] == '\n')) ++next;
-            ++records;
-        }
-        long put = system_call4(sys_write, 1, (long)piece, next - piece, 0);
-        if (put != next - piece) status = 1;
-        if (records == 5 && piece[0] != '\r') {
+    for (int k = 0; k < write_count; ++k) {
+        if (system_call4(sys_write, 1, (long)piece, writes[k], 0) != writes[k]) status = 1;
+        piece += writes[k];
+        if (k + 1 == read_after) {
             char input[132];
             system_call4(sys_read, 0, (long)input, sizeof input, 0);
         }
-        piece = next;
     }
+    /* The lengths must cover the transcript exactly. */
+    if (piece != transcript + sizeof transcript - 1) status = 1;
     exit_group(status);
 }
 
