@@ -2,14 +2,49 @@
 // may change after the item call without effect.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 namespace quorlap::console {
+
+namespace detail {
+// The copies of a statement come out of chunks owned by the statement.
+// Ending the statement empties them; the first chunk is kept for the next
+// statement, so a usual statement allocates nothing.
+struct CopyChunk {
+    CopyChunk* next;
+    std::size_t capacity;
+    std::size_t used;
+};
+extern CopyChunk* copy_chunks; // newest first
+
+// A chunk for size more bytes made the newest; false when none can be had.
+bool add_copy_chunk(std::size_t size);
+void release_older_chunks();
+} // namespace detail
 
 // A copy of length characters (4 bytes for an empty text) in storage owned
 // by the statement; nullptr when the storage cannot be had.
-char* add_character_copy(const char* text, int length);
+inline char* add_character_copy(const char* text, int length) {
+    using detail::copy_chunks;
+    std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 4;
+    if ((copy_chunks == nullptr || copy_chunks->capacity - copy_chunks->used < size) &&
+        !detail::add_copy_chunk(size)) {
+        return nullptr;
+    }
+    char* copy = reinterpret_cast<char*>(copy_chunks + 1) + copy_chunks->used;
+    copy_chunks->used += size;
+    if (length > 0) std::memcpy(copy, text, size);
+    return copy;
+}
 
 // Releases every copy made since the last release.
-void release_character_copies();
+inline void release_character_copies() {
+    using detail::copy_chunks;
+    if (copy_chunks == nullptr) return;
+    if (copy_chunks->next != nullptr) detail::release_older_chunks();
+    copy_chunks->used = 0;
+}
 
 // Also hands back the storage kept between statements.
 void release_character_storage();

@@ -2,9 +2,11 @@
 // and items, shared by write and read statements.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace quorlap::console {
 
@@ -114,10 +116,9 @@ public:
     }
     std::uint32_t u32_at(std::size_t offset) const {
         assert(offset <= capacity_ && capacity_ - offset >= 4);
-        return static_cast<std::uint32_t>(bytes_[offset]) |
-               static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
-               static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
-               static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
+        std::uint32_t value;
+        std::memcpy(&value, bytes_ + offset, sizeof value);
+        return value;
     }
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
@@ -139,11 +140,11 @@ private:
         length_ += count;
         return at;
     }
+    // The fields are little-endian, as every processor the program is
+    // built for is: one load or store each.
+    static_assert(std::endian::native == std::endian::little);
     static void store_u32(std::uint8_t* at, std::uint32_t value) {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
+        std::memcpy(at, &value, sizeof value);
     }
 
     std::uint8_t* bytes_ = nullptr;
