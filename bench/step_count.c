@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     int separator = 2;
     while (separator < argc && strcmp(argv[separator], "--") != 0) ++separator;
     if (argc < 2 || separator + 1 >= argc || parse_functions(argv, 2, separator) != 0) {
-        fprintf(stderr, "usage: step_count REPORT [FUNCTION=ADDRESS...] -- PROGRAM [ARGUMENT...]\n");
+        fprintf(stderr,
+                "usage: step_count REPORT [FUNCTION=ADDRESS...] -- PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     char* const* program = argv + separator + 1;
