@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 namespace quorlap::console {
 
@@ -23,18 +22,28 @@ bool add_copy_chunk(std::size_t size);
 void release_older_chunks();
 } // namespace detail
 
-// A copy of length characters (4 bytes for an empty text) in storage owned
-// by the statement; nullptr when the storage cannot be had.
-inline char* add_character_copy(const char* text, int length) {
+inline std::size_t copy_size(int length) {
+    return length > 0 ? static_cast<std::size_t>(length) : 4;
+}
+
+// Whether the newest chunk holds a copy of length characters.
+inline bool has_copy_room(int length) {
     using detail::copy_chunks;
-    std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 4;
-    if ((copy_chunks == nullptr || copy_chunks->capacity - copy_chunks->used < size) &&
-        !detail::add_copy_chunk(size)) {
-        return nullptr;
-    }
+    return copy_chunks != nullptr && copy_chunks->capacity - copy_chunks->used >= copy_size(length);
+}
+
+// False when the room cannot be had.
+inline bool make_copy_room(int length) {
+    return has_copy_room(length) || detail::add_copy_chunk(copy_size(length));
+}
+
+// Room for a copy of length characters (4 bytes for an empty text) in
+// storage owned by the statement; nullptr when the storage cannot be had.
+inline char* reserve_character_copy(int length) {
+    using detail::copy_chunks;
+    if (!make_copy_room(length)) return nullptr;
     char* copy = reinterpret_cast<char*>(copy_chunks + 1) + copy_chunks->used;
-    copy_chunks->used += size;
-    if (length > 0) std::memcpy(copy, text, size);
+    copy_chunks->used += copy_size(length);
     return copy;
 }
 

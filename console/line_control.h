@@ -21,6 +21,8 @@ inline ControlBytes control_bytes(char control) {
     static constexpr char new_line[] = {'\r', '\n'};
     static constexpr char double_line[] = {'\r', '\n', '\r', '\n'};
     static constexpr char overprint[] = {'\r'};
+    // The usual record's blank first.
+    if (control == ' ') return {new_line, sizeof new_line};
     switch (control) {
     case '+':
         return {overprint, sizeof overprint};

@@ -36,13 +36,13 @@ public:
     // Ends the record (an empty one gets its carriage-control blank) and
     // writes it.
     void end_record() {
-        if (record_length_ == 0) {
+        int length = unit_.pos;
+        if (length == 0) {
             unit_.record[0] = ' ';
-            record_length_ = 1;
+            length = 1;
         }
-        output_record(unit_, record_length_);
+        output_record(unit_, length);
         unit_.line_open = true;
-        record_length_ = 0;
         unit_.pos = 0;
     }
 
@@ -56,7 +56,6 @@ private:
     void start_record() {
         pending_blanks_ = 1;
         space_left_ = record_columns;
-        record_length_ = 0;
         unit_.pos = 0;
     }
 
@@ -73,7 +72,6 @@ private:
         }
         std::memcpy(at + blanks, text, static_cast<std::size_t>(length));
         unit_.pos += blanks + length;
-        record_length_ += blanks + length;
         pending_blanks_ = 0;
     }
 
@@ -84,7 +82,6 @@ private:
     ConsoleUnit& unit_;
     int pending_blanks_ = 1;
     int space_left_ = record_columns;
-    int record_length_ = 0;
     bool separator_ = false;
 };
 

@@ -60,7 +60,8 @@ public:
 
     // Before each item: enlarges the buffer when fewer than the low-water
     // mark of bytes are free. False when the storage cannot be had.
-    bool make_room() { return capacity_ - length_ >= descriptor_low_water || grow(); }
+    bool make_room() { return has_room() || grow(); }
+    bool has_room() const { return capacity_ - length_ >= descriptor_low_water; }
 
     void put_byte(std::uint8_t byte) { *claim(1) = byte; }
     void put_u32(std::uint32_t value) { store_u32(claim(4), value); }
@@ -100,11 +101,13 @@ public:
 
     // The index under which target can be referred to; false on no storage.
     bool add_reference(void* target, std::uint32_t& index) {
-        if (reference_count_ == reference_capacity_ && !grow_references()) return false;
+        if (!make_reference_room()) return false;
         index = reference_count_;
         references_[reference_count_++] = target;
         return true;
     }
+    bool make_reference_room() { return has_reference_room() || grow_references(); }
+    bool has_reference_room() const { return reference_count_ < reference_capacity_; }
     void* reference(std::uint32_t index) const {
         assert(index < reference_count_);
         return references_[index];
