@@ -31,15 +31,6 @@ platform::ReadResult read_input(bool ahead, char* into, int capacity) {
 
 } // namespace
 
-int next_char(ConsoleUnit& unit) {
-    if (unit.pos > unit.last) return fill_record(unit);
-    return static_cast<unsigned char>(unit.record[unit.pos++]);
-}
-
-void push_back(ConsoleUnit& unit) {
-    --unit.pos;
-}
-
 int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
     for (;;) {
         if (unit.pos > unit.last) {
