@@ -32,6 +32,11 @@ platform::ReadResult read_input(bool ahead, char* into, int capacity) {
 } // namespace
 
 int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
+    // The usual case: a value's record end, its LF the next byte.
+    if (unit.pos <= unit.last && unit.record[unit.pos] == line_feed) {
+        ++unit.pos;
+        return line_feed;
+    }
     for (;;) {
         if (unit.pos > unit.last) {
             pass_buffered_records(carriage_return_ends);
