@@ -5,6 +5,7 @@
                      --peak-rss P [--step-count S] [--before Q0] [--runs N]
   run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--step-count S]
                      [--before Q0 --before-direct D0] [--blanks B] [--runs N]
+  run_cost.py alternate --quorlap Q --before Q0 [--runner "WORD..."] [--runs N]
 
 Measures user-space instructions counted natively (S, bench/step_count.c,
 single-steps the program under ptrace: this machine has no performance
@@ -36,6 +37,12 @@ quorlap and its build without read-ahead, run in the same alternation, and
 each row shows them too. With S, the instructions of one 132-byte record
 of a long line through a pipe: the difference between a line of 2,000 and
 one of 1,000 records, divided by 1,000.
+
+alternate: whole runs of Q against Q0, in alternating order, each started
+through the runner's words (an emulator: qemu for another processor's
+build, cmake/wine-run.sh for a Windows one), on the whole run's input;
+wall time medians and their ratio, for builds that cannot be counted or
+measured natively.
 """
 import argparse
 import gc
@@ -405,15 +412,28 @@ def growth(args, scratch):
           (len(GROWTH_ENVIRONMENT), args.runs, args.warmup))
 
 
+def alternate(args, scratch):
+    input_path = os.path.join(scratch, "input")
+    with open(input_path, "wb") as f:
+        f.write(DIALOGUE_INPUT)
+    runner = args.runner.split() if args.runner else []
+    commands = [runner + [args.quorlap], runner + [args.before]]
+    medians = paired_commands(commands, input_path, False, args.runs, args.warmup)
+    compared("whole runs through %s:" % (args.runner or "no runner"), ["quorlap", "before"],
+             medians)
+    print("(%d paired runs after %d warm-up runs)" % (args.runs, args.warmup))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["whole", "growth"])
+    parser.add_argument("mode", choices=["whole", "growth", "alternate"])
     parser.add_argument("--quorlap", required=True)
-    parser.add_argument("--floor", required=True)
+    parser.add_argument("--floor", help="whole, growth: the floor program")
     parser.add_argument("--bare-floor", help="whole: the floor without a C library")
     parser.add_argument("--syscall-floor", help="whole: the bare floor with quorlap's calls")
     parser.add_argument("--step-count", help="bench/step_count, for native instruction counts")
-    parser.add_argument("--peak-rss", required=True)
+    parser.add_argument("--peak-rss", help="whole, growth: bench/peak_rss")
+    parser.add_argument("--runner", help="alternate: the emulator's command words")
     parser.add_argument("--direct", help="growth: quorlap without the read-ahead")
     parser.add_argument("--before", help="another quorlap, measured alongside")
     parser.add_argument("--before-direct", help="growth: that quorlap without the read-ahead")
@@ -423,8 +443,12 @@ def main():
     args = parser.parse_args()
     if args.mode == "growth" and args.direct is None:
         parser.error("growth needs --direct")
+    if args.mode == "alternate" and args.before is None:
+        parser.error("alternate needs --before")
+    if args.mode != "alternate" and (args.floor is None or args.peak_rss is None):
+        parser.error("%s needs --floor and --peak-rss" % args.mode)
     with tempfile.TemporaryDirectory(prefix="quorlap-cost-") as scratch:
-        (whole if args.mode == "whole" else growth)(args, scratch)
+        {"whole": whole, "growth": growth, "alternate": alternate}[args.mode](args, scratch)
 
 
 if __name__ == "__main__":
