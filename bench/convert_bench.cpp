@@ -1,9 +1,14 @@
-// convert_single against the standard library's text-to-double conversions,
-// narrowed to binary32, on the same texts.
+// convert_single against other text-to-binary conversions on the same texts:
+// the standard library's (binary64 narrowed to binary32, as the program's
+// rule is, and binary32 straight), and, where the build found it, fast_float
+// reading a float and reading a double that is then narrowed.
 #include "bench/ratio_report.h"
 #include "decimal/decimal_reader.h"
 
 #include <benchmark/benchmark.h>
+#if QUORLAP_BENCH_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -62,30 +67,34 @@ float with_from_chars(const Text& text) {
     return static_cast<float>(value);
 }
 
+// The standard library's binary32 reading reports a value that underflows
+// to zero as out of range; it has read the whole text all the same.
+float with_from_chars_float(const Text& text) {
+    float value = 0;
+    std::from_chars(text.chars, text.chars + text.length, value);
+    return value;
+}
+
 float with_strtod(const Text& text) {
     return static_cast<float>(std::strtod(text.chars, nullptr));
 }
 
-// Every text must be one that all three take whole; otherwise the
-// comparison would set an error path against a conversion.
-bool all_accept(const std::vector<std::string>& strings) {
-    bool ok = true;
-    for (const std::string& s : strings) {
-        const char* end = s.c_str() + s.size();
-        const auto ours = convert_single(s.c_str(), static_cast<int>(s.size()));
-        double value = 0;
-        const auto theirs = std::from_chars(s.c_str(), end, value);
-        char* strtod_end = nullptr;
-        std::strtod(s.c_str(), &strtod_end);
-        const bool from_chars_ok = theirs.ptr == end && theirs.ec == std::errc{};
-        if (ours.outcome != SingleOutcome::stored || !from_chars_ok || strtod_end != end) {
-            std::fprintf(stderr, "text not accepted by all three: \"%s\"\n", s.c_str());
-            ok = false;
-        }
-    }
-    return ok;
+#if QUORLAP_BENCH_FAST_FLOAT
+float with_fast_float_float(const Text& text) {
+    float value = 0;
+    fast_float::from_chars(text.chars, text.chars + text.length, value);
+    return value;
 }
 
+float with_fast_float_double(const Text& text) {
+    double value = 0;
+    fast_float::from_chars(text.chars, text.chars + text.length, value);
+    return static_cast<float>(value);
+}
+#endif
+
+// Each conversion is called directly in its own loop, so that one that is
+// inline in the caller (fast_float is all headers) stays so.
 template <float (*convert)(const Text&)>
 void convert_each(benchmark::State& state, const std::vector<Text>* texts) {
     std::size_t next = 0;
@@ -96,13 +105,78 @@ void convert_each(benchmark::State& state, const std::vector<Text>* texts) {
     }
 }
 
+struct Contender {
+    const char* name;
+    void (*run)(benchmark::State&, const std::vector<Text>*);
+};
+
+// convert_single first: it is every comparison's subject.
+const std::vector<Contender> contenders = {
+    {"convert_single", convert_each<with_convert_single>},
+    {"from_chars", convert_each<with_from_chars>},
+    {"from_chars_float", convert_each<with_from_chars_float>},
+    {"strtod", convert_each<with_strtod>},
+#if QUORLAP_BENCH_FAST_FLOAT
+    {"fast_float_float", convert_each<with_fast_float_float>},
+    {"fast_float_double", convert_each<with_fast_float_double>},
+#endif
+};
+
+// The end of the text each contender reads, or nullptr where it found no
+// number.
+const char* end_read_by(const char* name, const std::string& s) {
+    const char* const first = s.c_str();
+    const char* const last = first + s.size();
+    const std::string contender = name;
+    if (contender == "convert_single") {
+        const auto ours = convert_single(first, static_cast<int>(s.size()));
+        return ours.outcome == SingleOutcome::stored ? last : nullptr;
+    }
+    if (contender == "strtod") {
+        char* end = nullptr;
+        std::strtod(first, &end);
+        return end;
+    }
+    double value = 0;
+    float single = 0;
+    std::from_chars_result result{};
+    if (contender == "from_chars") result = std::from_chars(first, last, value);
+    if (contender == "from_chars_float") {
+        result = std::from_chars(first, last, single);
+        if (result.ec == std::errc::result_out_of_range) result.ec = std::errc{};
+    }
+#if QUORLAP_BENCH_FAST_FLOAT
+    if (contender == "fast_float_float") {
+        const auto r = fast_float::from_chars(first, last, single);
+        result = {r.ptr, r.ec};
+    }
+    if (contender == "fast_float_double") {
+        const auto r = fast_float::from_chars(first, last, value);
+        result = {r.ptr, r.ec};
+    }
+#endif
+    return result.ec == std::errc{} ? result.ptr : nullptr;
+}
+
+// Every text must be one that every contender takes whole; otherwise the
+// comparison would set an error path against a conversion.
+bool all_accept(const std::vector<std::string>& strings) {
+    bool ok = true;
+    for (const std::string& s : strings) {
+        for (const Contender& c : contenders) {
+            if (end_read_by(c.name, s) != s.c_str() + s.size()) {
+                std::fprintf(stderr, "%s does not read all of \"%s\"\n", c.name, s.c_str());
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
 void register_set(const char* set, const std::vector<Text>* texts) {
     const std::string prefix = std::string(set) + "/";
-    benchmark::RegisterBenchmark((prefix + "convert_single").c_str(),
-                                 convert_each<with_convert_single>, texts);
-    benchmark::RegisterBenchmark((prefix + "from_chars").c_str(), convert_each<with_from_chars>,
-                                 texts);
-    benchmark::RegisterBenchmark((prefix + "strtod").c_str(), convert_each<with_strtod>, texts);
+    for (const Contender& c : contenders)
+        benchmark::RegisterBenchmark((prefix + c.name).c_str(), c.run, texts);
 }
 
 } // namespace
@@ -119,9 +193,8 @@ int main(int argc, char** argv) {
     register_set("extreme", &extreme_set);
 
     std::vector<quorlap::bench::Comparison> comparisons;
-    for (const char* set : {"short", "long", "extreme"}) {
-        comparisons.push_back({set, "convert_single", "from_chars"});
-        comparisons.push_back({set, "convert_single", "strtod"});
-    }
+    for (const char* set : {"short", "long", "extreme"})
+        for (std::size_t i = 1; i < contenders.size(); ++i)
+            comparisons.push_back({set, contenders[0].name, contenders[i].name});
     return quorlap::bench::run_with_ratios(argc, argv, comparisons, std::cout);
 }

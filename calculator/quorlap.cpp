@@ -2,10 +2,9 @@
 
 #include "calculator/constants.h"
 #include "calculator/quorlap_mod.h"
+#include "console/dialogue_lines.h"
 #include "console/pause.h"
-#include "console/read_statement.h"
-#include "console/result_store.h"
-#include "console/write_statement.h"
+#include "runtime/result_store.h"
 
 #include <string_view>
 
@@ -18,42 +17,13 @@ constexpr std::string_view title_rule = "***************************************
 constexpr std::string_view rule = "*********************************************************";
 static_assert(title_rule.size() == 56 && rule.size() == 57);
 
-int length_of(std::string_view text) {
-    return static_cast<int>(text.size());
-}
-
-void show(std::string_view text) {
-    write_begin(default_output_unit);
-    write_character(text.data(), length_of(text));
-    write_end();
-}
-
-void show_blank_line() {
-    write_begin(default_output_unit);
-    write_end();
-}
-
-void show_result(std::string_view label, float value, std::string_view unit) {
-    write_begin(default_output_unit);
-    write_character(label.data(), length_of(label));
-    write_single(value);
-    write_character(unit.data(), length_of(unit));
-    write_end();
-}
-
 // Two stored results added. binary64 holds more than twice binary32's
 // precision, so rounding the binary64 sum once gives the binary32 sum; an
 // overflow is reported as for a formula.
 float total(float first, float second) {
     float sum = 0;
-    store_result(static_cast<double>(first) + static_cast<double>(second), sum);
+    runtime::store_result(static_cast<double>(first) + static_cast<double>(second), sum);
     return sum;
-}
-
-void ask(float& variable) {
-    read_begin(default_input_unit);
-    read_single(&variable);
-    read_end();
 }
 
 } // namespace

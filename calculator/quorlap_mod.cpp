@@ -1,7 +1,7 @@
 #include "calculator/quorlap_mod.h"
 
 #include "calculator/constants.h"
-#include "console/result_store.h"
+#include "runtime/result_store.h"
 
 namespace quorlap::calculator {
 namespace {
@@ -17,14 +17,14 @@ double wide(float value) {
 void base_area(const float& radius, const float& pi, float& area) {
     double product = wide(radius) * wide(radius);
     product = product * wide(pi);
-    console::store_result(product, area);
+    runtime::store_result(product, area);
 }
 
 void cylinder_volume(const float& radius, const float& height, const float& pi, float& volume) {
     double product = wide(radius) * wide(radius);
     product = product * wide(pi);
     product = product * wide(height);
-    console::store_result(product, volume);
+    runtime::store_result(product, volume);
 }
 
 void cone_volume(const float& radius, const float& height, const float& pi, float& volume) {
@@ -32,7 +32,7 @@ void cone_volume(const float& radius, const float& height, const float& pi, floa
     product = product * wide(pi);
     product = product * wide(height);
     product = product * wide(one_third);
-    console::store_result(product, volume);
+    runtime::store_result(product, volume);
 }
 
 void cylinder_weight(const float& radius, const float& height, const float& pi, float& weight,
@@ -42,7 +42,7 @@ void cylinder_weight(const float& radius, const float& height, const float& pi, 
     product = product * wide(height);
     product = product * wide(density);
     product = product * wide(grams_to_kilograms);
-    console::store_result(product, weight);
+    runtime::store_result(product, weight);
 }
 
 void cone_weight(const float& radius, const float& height, const float& pi, float& weight,
@@ -53,7 +53,7 @@ void cone_weight(const float& radius, const float& height, const float& pi, floa
     product = product * wide(height);
     product = product * wide(one_third);
     product = product * wide(grams_to_kilograms);
-    console::store_result(product, weight);
+    runtime::store_result(product, weight);
 }
 
 } // namespace quorlap::calculator

@@ -2,6 +2,7 @@
 // bits in integer arithmetic, so that no floating-point exception can occur.
 #pragma once
 
+#include "decimal/big_uint.h"
 #include "decimal/binary_format.h"
 
 #include <cassert>
@@ -17,6 +18,24 @@ inline constexpr int narrowed_bits = binary64::fraction_bits - binary32::fractio
 inline constexpr std::uint64_t single_limit_bits = binary64::encode(
     ((std::uint64_t{binary32::fraction_mask | binary32::implicit_bit}) << narrowed_bits) + 1,
     binary32::max_exponent);
+
+// A value below 10^narrows_to_zero_below lies below 2^-150, half the
+// smallest binary32 subnormal: its nearest binary64 is 2^-150 at most, and
+// that narrows to zero (a tie goes to the even zero). So a significand of d
+// digits times 10^p, which is below 10^(d + p), is zero in binary32 when
+// d + p <= narrows_to_zero_below, with no product.
+inline constexpr int narrows_to_zero_below = -46;
+
+constexpr bool power_of_ten_below_half_smallest(int p) {
+    BigUint reciprocal_half(1); // 2^150
+    BigUint reciprocal_power(1);
+    if (!reciprocal_half.try_shift_left(1 - binary32::min_subnormal_exponent)) throw "capacity";
+    for (int i = 0; i < -p; ++i)
+        if (!reciprocal_power.try_multiply(10)) throw "capacity";
+    return compare(reciprocal_half, reciprocal_power) < 0;
+}
+static_assert(power_of_ten_below_half_smallest(narrows_to_zero_below));
+static_assert(!power_of_ten_below_half_smallest(narrows_to_zero_below + 1));
 
 // Nearest binary32 to a binary64 magnitude of at most the largest binary32
 // value plus 2^75, ties to even; such a magnitude never rounds to infinity.

@@ -6,6 +6,7 @@
 #include "decimal/number_scan.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace quorlap::decimal {
@@ -164,6 +165,55 @@ DecimalReading read_decimal(const char* text, int length) {
             beyond, below};
 }
 
+namespace {
+
+// A conversion as one 64-bit word laid out as SingleConversion is: the
+// outcome in the low byte, the value's bits in the high half. The short path
+// builds its answer so, in integer registers, and the word becomes the
+// structure only once, at its return.
+static_assert(sizeof(SingleConversion) == 8 && offsetof(SingleConversion, value) == 4);
+
+constexpr std::uint64_t conversion_word(SingleOutcome outcome, std::uint32_t bits = 0) {
+    return std::uint64_t{bits} << 32 | static_cast<std::uint8_t>(outcome);
+}
+
+// Not an outcome: the short path leaves the text to the general case.
+constexpr std::uint64_t general_case = 0xFF;
+
+[[gnu::always_inline]] inline std::uint64_t short_conversion(const char* text, int length) {
+    const NumberText n = scan_number<Blanks::refused>(text, length);
+    // No digit (then nothing is taken) or more than 19: the general case.
+    if (n.taken != length || static_cast<std::uint64_t>(n.digit_count() - 1) >= short_digits)
+        return general_case;
+    constexpr std::uint64_t beyond = conversion_word(SingleOutcome::beyond_binary64);
+    const std::uint32_t sign = n.negative ? binary32::sign_bit : 0u;
+    const std::uint64_t zero = conversion_word(SingleOutcome::stored, sign);
+    // As in the general case, a zero's exponent alone decides its limits.
+    if (n.value == 0) return n.exponent >= exponent_cap ? beyond : zero;
+    // At most 19 digits: the counts and the power fit an int, which keeps
+    // the 32-bit target's arithmetic to single registers.
+    const int digits = static_cast<int>(n.digit_count());
+    const int power = n.exponent - static_cast<int>(n.fraction_count);
+    if (power == 0 && n.value < (std::uint64_t{1} << binary32::precision)) {
+        // An integer that binary32 holds exactly, as binary64 does: only the
+        // bits to place.
+        const auto value = static_cast<std::uint32_t>(n.value);
+        const int top = 31 - std::countl_zero(value); // fraction_bits or fewer
+        const std::uint32_t bits = binary32::encode(value << (binary32::fraction_bits - top), top);
+        return conversion_word(SingleOutcome::stored, sign | bits);
+    }
+    // Past the table every significand overflows; far enough below the
+    // binary32 range (and so before the table ends) every one narrows to zero.
+    if (power > detail::powers::max_power) return beyond;
+    if (power + digits <= detail::narrows_to_zero_below) return zero;
+    const std::uint64_t bits = detail::settled_in_table(n.value, power);
+    if (bits == 0) return general_case;
+    if (bits > single_limit_bits) return conversion_word(SingleOutcome::beyond_binary32);
+    return conversion_word(SingleOutcome::stored, sign | narrow_to_binary32(bits));
+}
+
+} // namespace
+
 SingleConversion convert_single(const char* text, int length) {
     // The usual typed number first, on a path that calls nothing but the
     // general case, and then only in place of returning: at most 20
@@ -172,31 +222,9 @@ SingleConversion convert_single(const char* text, int length) {
     // texts (and the empty one) go to the general case at once, so as not to
     // be scanned twice.
     if (static_cast<unsigned>(length) - 1 >= 20) return convert_any_single(text, length);
-    const NumberText n = scan_number<Blanks::refused>(text, length);
-    // No digit (then nothing is taken) or more than 19: the general case too.
-    if (n.taken != length || static_cast<std::uint64_t>(n.digit_count() - 1) >= short_digits)
-        return convert_any_single(text, length);
-    constexpr SingleConversion beyond{SingleOutcome::beyond_binary64, 0.0f};
-    const std::uint32_t sign = n.negative ? binary32::sign_bit : 0u;
-    const SingleConversion zero{SingleOutcome::stored, std::bit_cast<float>(sign)};
-    // As in the general case, a zero's exponent alone decides its limits.
-    if (n.value == 0) return n.exponent >= exponent_cap ? beyond : zero;
-    const std::int64_t power = std::int64_t{n.exponent} - n.fraction_count;
-    if (power == 0 && n.value < (std::uint64_t{1} << binary32::precision)) {
-        // An integer that binary32 holds exactly, as binary64 does: only the
-        // bits to place.
-        const auto value = static_cast<std::uint32_t>(n.value);
-        const int top = 31 - std::countl_zero(value); // fraction_bits or fewer
-        const std::uint32_t bits = binary32::encode(value << (binary32::fraction_bits - top), top);
-        return {SingleOutcome::stored, std::bit_cast<float>(sign | bits)};
-    }
-    // Past the table every significand overflows or rounds to zero.
-    if (power > detail::powers::max_power) return beyond;
-    if (power < detail::powers::min_power) return zero;
-    const std::uint64_t bits = detail::settled_in_table(n.value, power);
-    if (bits == 0) return convert_any_single(text, length);
-    if (bits > single_limit_bits) return {SingleOutcome::beyond_binary32, 0.0f};
-    return {SingleOutcome::stored, std::bit_cast<float>(sign | narrow_to_binary32(bits))};
+    const std::uint64_t word = short_conversion(text, length);
+    if (word == general_case) return convert_any_single(text, length);
+    return std::bit_cast<SingleConversion>(word);
 }
 
 } // namespace quorlap::decimal

@@ -12,7 +12,7 @@ void arm_fp_traps();
 
 // True once arm_fp_traps has armed traps that the processor delivers. False
 // before, and where it has none: results are then checked as they are
-// stored (console/result_store.h).
+// stored (runtime/result_store.h).
 bool fp_traps_armed();
 
 [[noreturn]] void fp_trap_handler(platform::FpTrapKind kind);

@@ -1,31 +1,41 @@
 #!/usr/bin/env python3
 """Fails on any #include that runs against the layer order.
 
-The layers, bottom up, and what each may include besides itself. This table
-is the one statement of the allowed directions; the CMake libraries follow
-it and docs/architecture.md explains it. Of the headers in angle brackets,
-every layer may use the C++ standard library's; the operating system's (and
-the C library's own ".h" forms, which the operating system extends) belong
-to platform/ alone.
+The layers, bottom up, and what each may include besides itself, are read
+from cmake/layers.txt, the list the build adds its libraries from;
+docs/architecture.md explains it. Every folder inside platform/ is a part
+of that layer: a processor's (the folders cmake/processor.cmake names) or
+an operating system's. Each part may include platform/'s shared headers and
+the processors' folders, never another operating system's. Of the headers
+in angle brackets, every layer may use the C++ standard library's; the
+operating system's (and the C library's own ".h" forms, which the operating
+system extends) belong to platform/ alone.
 """
 import pathlib
 import re
 import sys
 
-MAY_INCLUDE = {
-    "platform": {"platform"},
-    "platform/linux": {"platform"},
-    "platform/win32": {"platform"},
-    "decimal": set(),
-    "runtime": {"platform"},
-    "console": {"decimal", "runtime", "platform"},
-    "calculator": {"console"},
-    # Of the calculator only the program's main names the main program.
-    "startup": {"calculator", "console", "runtime", "platform"},
-}
+REPOSITORY = pathlib.Path(__file__).resolve().parent.parent
 
-# The layers whose files may include operating-system headers.
-OS_HEADER_LAYERS = {"platform", "platform/linux", "platform/win32"}
+
+def read_layers(path):
+    """What each layer may include besides itself, from the build's list."""
+    may_include = {}
+    for line in path.read_text().splitlines():
+        words = line.split("#", 1)[0].split()
+        if words:
+            may_include[words[0]] = set(words[1:])
+    return may_include
+
+
+def read_processor_folders(path):
+    """The processors' folders under platform/, as the build names them."""
+    return set(re.findall(r"set\(QUORLAP_PROCESSOR_FOLDER\s+(\w+)\)", path.read_text()))
+
+
+MAY_INCLUDE = read_layers(REPOSITORY / "cmake" / "layers.txt")
+PROCESSOR_PARTS = {"platform/" + name
+                   for name in read_processor_folders(REPOSITORY / "cmake" / "processor.cmake")}
 
 # The headers of the C++ standard library (C++20, and C++23's for when the
 # standard moves on), the C library's among them in their <cname> form.
@@ -48,19 +58,35 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def layer_of(path):
-    """The most specific layer a repository path belongs to, or None."""
+    """The layer a repository path belongs to (a part of platform/ on its
+    own), or None."""
     parts = pathlib.PurePosixPath(path).parts
-    for depth in (2, 1):
-        name = "/".join(parts[:depth])
-        if len(parts) > depth and name in MAY_INCLUDE:
-            return name
+    if len(parts) > 2 and parts[0] == "platform":
+        return "platform/" + parts[1]
+    if len(parts) > 1 and parts[0] in MAY_INCLUDE and parts[0] != PROGRAM_MAIN:
+        return parts[0]
     return None
 
 
-def allowed(source_layer, target_layer):
-    # A platform implementation may use the shared platform headers, never
-    # the other implementation's: no table entry names a sublayer.
-    return target_layer == source_layer or target_layer in MAY_INCLUDE[source_layer]
+def top_layer(layer):
+    return layer.split("/", 1)[0]
+
+
+# A program's main.cpp, in the program's own folder, hands its main program
+# to start-up: the one file of its layer that may include what this names.
+PROGRAM_MAIN = "main.cpp"
+
+
+def allowed(source_layer, target_layer, file_name=""):
+    if target_layer == source_layer:
+        return True
+    if file_name == PROGRAM_MAIN and target_layer in MAY_INCLUDE.get(PROGRAM_MAIN, set()):
+        return True
+    if top_layer(source_layer) == "platform":
+        # A part uses the shared headers and the processors' folders; the
+        # shared headers and the processors' folders use no operating system's.
+        return target_layer == "platform" or target_layer in PROCESSOR_PARTS
+    return target_layer in MAY_INCLUDE[source_layer]
 
 
 def main(root):
@@ -78,10 +104,10 @@ def main(root):
             if not match:
                 continue
             quoted, angled = match.groups()
-            if quoted is not None and not allowed(source_layer, layer_of(quoted)):
+            if quoted is not None and not allowed(source_layer, layer_of(quoted), path.name):
                 problems.append(f'{relative}:{number}: {source_layer}/ may not include "{quoted}"')
             elif (angled is not None and angled not in STANDARD_HEADERS
-                  and source_layer not in OS_HEADER_LAYERS):
+                  and top_layer(source_layer) != "platform"):
                 problems.append(f"{relative}:{number}: {source_layer}/ may not include <{angled}>: "
                                 "only platform/ uses operating-system headers")
     for problem in problems:

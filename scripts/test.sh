@@ -28,6 +28,8 @@ packages="$packages g++-mingw-w64-x86-64-posix wine64"
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 # The reproducibility check's clock, file order and second locale.
 packages="$packages faketime disorderfs locales"
+# fast_float, a contender in the conversion benchmark.
+packages="$packages libfast-float-dev"
 ./scripts/install-missing.sh $packages
 
 jobs=$(nproc)

@@ -4,7 +4,8 @@
 // long line, strlen over the environment) test 16 bytes at a time, 64 in
 // the loop, from aligned addresses, so that no load crosses into a page the
 // block does not reach. Built so that the compiler cannot turn the loops
-// back into calls to the functions themselves.
+// back into calls to the functions themselves. memcmp and strchr are every
+// system's (platform/plain_c_library.cpp).
 #include <cstddef>
 #include <cstdint>
 
@@ -297,16 +298,6 @@ void* memset(void* destination, int value, std::size_t count) {
     return destination;
 }
 
-// Bytes compare as unsigned char, as the C library's do.
-int memcmp(const void* left, const void* right, std::size_t count) {
-    const auto* a = static_cast<const unsigned char*>(left);
-    const auto* b = static_cast<const unsigned char*>(right);
-    for (std::size_t at = 0; at < count; ++at) {
-        if (a[at] != b[at]) return a[at] < b[at] ? -1 : 1;
-    }
-    return 0;
-}
-
 void* memchr(const void* block, int value, std::size_t count) {
     if (count == 0) return nullptr;
     const auto* bytes = static_cast<const unsigned char*>(block);
@@ -328,16 +319,6 @@ std::size_t strlen(const char* text) {
         chunk += 16;
         bits = matches(chunk, 0);
         if (bits != 0) return static_cast<std::size_t>(chunk - start) + first_match(bits);
-    }
-}
-
-// The terminating NUL counts as part of the string: searching for it finds
-// the string's end.
-char* strchr(const char* text, int value) {
-    const char wanted = static_cast<char>(value);
-    for (;; ++text) {
-        if (*text == wanted) return const_cast<char*>(text);
-        if (*text == '\0') return nullptr;
     }
 }
 

@@ -1,8 +1,12 @@
 // The Linux system calls the platform layer makes, written once for every
-// processor on top of arch/<processor>.h, which holds only the instruction.
-// Every build calls the kernel through these, whether or not a C library is
-// linked. A call returns what the kernel returns: a negative result is the
-// error number negated, and no errno is set.
+// processor on top of arch/<processor>.h (which the build names in
+// QUORLAP_LINUX_ARCH): the system-call instruction, the kernel's signal
+// action and handler frame, the signal-return trampoline and the process
+// entry. A call is chosen by whether the processor's kernel has it (its
+// number is defined), never by the processor's name. Every build calls the
+// kernel through these, whether or not a C library is linked. A call
+// returns what the kernel returns: a negative result is the error number
+// negated, and no errno is set.
 #pragma once
 
 #include <asm/unistd.h>
@@ -10,13 +14,15 @@
 #include <cstdint>
 #include <linux/errno.h>
 
-#if defined(__x86_64__)
-#include "platform/linux/arch/x86_64.h"
-#elif defined(__aarch64__)
-#include "platform/linux/arch/arm64.h"
-#else
-#error "no system-call instruction for this processor"
+#ifndef QUORLAP_LINUX_ARCH
+#error "no Linux layouts for this processor: platform/linux/CMakeLists.txt names arch/<processor>.h"
 #endif
+#include QUORLAP_LINUX_ARCH
+
+// The rt_sigreturn call's number, for the trampoline's instructions.
+#define QUORLAP_KERNEL_STRING_(number) #number
+#define QUORLAP_KERNEL_STRING(number) QUORLAP_KERNEL_STRING_(number)
+#define QUORLAP_SIGNAL_RETURN_NUMBER QUORLAP_KERNEL_STRING(__NR_rt_sigreturn)
 
 namespace quorlap::platform::kernel {
 
@@ -90,13 +96,14 @@ struct PollFd {
 inline constexpr short poll_in = 0x001;
 inline constexpr short poll_out = 0x004;
 inline constexpr short poll_ended = 0x008 | 0x010 | 0x020; // POLLERR, POLLHUP, POLLNVAL
-// Waits without a time limit (ppoll: 64-bit Arm has no poll).
+// Waits without a time limit (ppoll, which every processor's kernel has;
+// some have no poll).
 inline long poll_forever(PollFd* fds, unsigned long count) {
     return system_call(__NR_ppoll, word(fds), static_cast<long>(count), 0, 0, 0, 0);
 }
 
-// Signals, their actions and masks, in the kernel's own layout (the same on
-// both processors): the mask is one 64-bit word, signal n at bit n - 1.
+// Signals, their actions and masks: the mask is one 64-bit word, signal n at
+// bit n - 1; the action's layout is the processor's (arch/<processor>.h).
 inline constexpr int interrupt_signal = 2;
 inline constexpr int quit_signal = 3;
 inline constexpr int floating_point_signal = 8;
@@ -110,16 +117,21 @@ constexpr SignalSet signal_bit(int signal) {
 }
 
 inline constexpr unsigned long take_signal_info = 0x00000004; // SA_SIGINFO
-inline constexpr unsigned long names_restorer = 0x04000000;   // SA_RESTORER
 inline constexpr std::uintptr_t default_action = 0;           // SIG_DFL
 inline constexpr std::uintptr_t ignore_action = 1;            // SIG_IGN
 
-struct SignalAction {
-    std::uintptr_t handler; // default_action, ignore_action or the handler's address
-    unsigned long flags;
-    void (*restorer)();
-    SignalSet mask;
-};
+// handler: default_action, ignore_action or the handler's address.
+using arch::SignalAction;
+static_assert(sizeof(SignalAction::mask) == sizeof(SignalSet));
+
+// An action with the given handler and flags and an empty mask, whatever
+// else the processor's layout holds.
+inline SignalAction signal_action(std::uintptr_t handler, unsigned long flags = 0) {
+    SignalAction action{};
+    action.handler = handler;
+    action.flags = flags;
+    return action;
+}
 
 struct SignalInfo {
     int number;
@@ -136,7 +148,7 @@ long set_signal_action(int signal, const SignalAction* action, SignalAction* pre
 
 // The action for signal: ignored, or the default.
 inline long ignore_or_default(int signal, bool ignored) {
-    SignalAction action{ignored ? ignore_action : default_action, 0, nullptr, 0};
+    SignalAction action = signal_action(ignored ? ignore_action : default_action);
     return set_signal_action(signal, &action, nullptr);
 }
 

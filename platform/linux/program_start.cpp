@@ -1,7 +1,9 @@
 // The release program's own process entry, in place of the C library's
-// start-up: _start (arch/<processor>.h) calls quorlap_start_up with the
-// initial stack, then main with the argument count and the arguments, and
-// ends the process with main's result.
+// start-up: _start (arch/<processor>.h) hands quorlap_start_process the
+// initial stack, which is decoded here once; the static initialisers run,
+// then main with the argument count and the arguments, and main's result
+// ends the process.
+#include "platform/linux/initial_stack.h"
 #include "platform/linux/kernel.h"
 
 #include <cstddef>
@@ -16,25 +18,35 @@ char** environ = nullptr;
 char** quorlap_kernel_environment = nullptr;
 }
 
+namespace quorlap::platform::initial_stack {
+
+long* started_at = nullptr;
+
+} // namespace quorlap::platform::initial_stack
+
 namespace {
 
 using Initialiser = void (*)(int, char**, char**);
 
 } // namespace
 
-// The linker brackets the static initialisers' tables with these.
+// The linker brackets the static initialisers' tables with these; the main
+// program is called through a name of its own, since C++ code may not call
+// main.
 extern "C" {
 extern const Initialiser __preinit_array_start[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __preinit_array_end[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __init_array_start[] __attribute__((weak, visibility("hidden")));
 extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hidden")));
+int quorlap_main(int count, char** arguments) __asm__("main");
 
-// stack: the argument count, then the arguments and a null, then the
-// environment and a null.
-[[gnu::used]] void quorlap_start_up(long* stack) {
-    int count = static_cast<int>(stack[0]);
-    char** arguments = reinterpret_cast<char**>(stack + 1);
-    environ = arguments + count + 1;
+[[noreturn, gnu::used]] void quorlap_start_process(long* stack) {
+    using namespace quorlap::platform;
+    initial_stack::started_at = stack;
+    const initial_stack::InitialStack started = initial_stack::decode(stack);
+    const int count = started.argument_count;
+    char** arguments = started.arguments;
+    environ = started.environment;
     quorlap_kernel_environment = environ;
     for (const Initialiser* at = __preinit_array_start; at != __preinit_array_end; ++at) {
         (*at)(count, arguments, environ);
@@ -42,9 +54,6 @@ extern const Initialiser __init_array_end[] __attribute__((weak, visibility("hid
     for (const Initialiser* at = __init_array_start; at != __init_array_end; ++at) {
         (*at)(count, arguments, environ);
     }
-}
-
-[[noreturn, gnu::used]] void quorlap_end_process(int status) {
-    quorlap::platform::kernel::exit_group(status);
+    kernel::exit_group(quorlap_main(count, arguments));
 }
 }

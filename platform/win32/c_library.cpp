@@ -2,6 +2,7 @@
 // program that is linked without the C library. Plain loops: the program
 // copies and scans a few bytes at a time. This file is built so that the
 // compiler cannot turn the loops back into calls to the functions themselves.
+// memcmp and strchr are every system's (platform/plain_c_library.cpp).
 #include <cstddef>
 
 extern "C" {
@@ -32,16 +33,6 @@ void* memset(void* destination, int value, std::size_t count) {
     return destination;
 }
 
-// Bytes compare as unsigned char, as the C library's do.
-int memcmp(const void* left, const void* right, std::size_t count) {
-    const auto* a = static_cast<const unsigned char*>(left);
-    const auto* b = static_cast<const unsigned char*>(right);
-    for (std::size_t index = 0; index < count; ++index) {
-        if (a[index] != b[index]) return a[index] < b[index] ? -1 : 1;
-    }
-    return 0;
-}
-
 void* memchr(const void* block, int value, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(block);
     const auto byte = static_cast<unsigned char>(value);
@@ -55,16 +46,6 @@ std::size_t strlen(const char* text) {
     std::size_t length = 0;
     while (text[length] != '\0') ++length;
     return length;
-}
-
-// The terminating NUL counts as part of the string: searching for it finds
-// the string's end.
-char* strchr(const char* text, int value) {
-    const char wanted = static_cast<char>(value);
-    for (;; ++text) {
-        if (*text == wanted) return const_cast<char*>(text);
-        if (*text == '\0') return nullptr;
-    }
 }
 
 } // extern "C"

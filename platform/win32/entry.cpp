@@ -1,5 +1,5 @@
 // The program has no C run-time start-up: this is the first of its code
-// after the entry symbol (startup/main.cpp), and nothing ran before it.
+// after the entry symbol (startup/program_entry.h), and nothing ran before it.
 #include "platform/win32/win32.h"
 
 namespace quorlap::platform {

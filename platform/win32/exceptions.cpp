@@ -1,8 +1,17 @@
-#include "platform/sse.h"
+#include "platform/fp_flags.h"
 #include "platform/win32/win32.h"
-#include "platform/x87.h"
+#include "platform/x86/fp_control.h"
+#include "platform/x86/sse.h"
+#include "platform/x86/x87.h"
 
 #include <cstdint>
+#include <optional>
+
+// The contexts read here are the two x86 processors'; another processor's
+// keeps its unit's state elsewhere.
+#if !defined(__x86_64__) && !defined(__i386__)
+#error "no exception context for this processor"
+#endif
 
 namespace quorlap::platform {
 namespace {
@@ -25,15 +34,9 @@ bool kind_of_sse_exception(const CONTEXT& context, FpTrapKind& kind) {
 #if defined(__x86_64__)
     const std::uint32_t mxcsr = context.MxCsr;
     const std::uint32_t unmasked_raised = mxcsr & ~(mxcsr >> sse::mask_shift) & sse::flag_bits;
-    if ((unmasked_raised & x87::invalid_bit) != 0) {
-        kind = FpTrapKind::invalid;
-    } else if ((unmasked_raised & x87::zero_divide_bit) != 0) {
-        kind = FpTrapKind::divide_by_zero;
-    } else if ((unmasked_raised & x87::overflow_bit) != 0) {
-        kind = FpTrapKind::overflow;
-    } else {
-        return false;
-    }
+    std::optional<FpTrapKind> first = first_trap_kind(unmasked_raised);
+    if (!first.has_value()) return false;
+    kind = *first;
     return true;
 #else
     (void)context;
@@ -74,7 +77,7 @@ LONG WINAPI last_frame(EXCEPTION_POINTERS* exception) {
     if (trap_handler != nullptr && kind_of(record, *exception->ContextRecord, kind)) {
         // The units may still hold the pending exception: start the report
         // from clean units with the armed controls, so it cannot trap.
-        win32::reset_fp_unit_to_armed();
+        x86::reset_fp_unit_to_armed();
         trap_handler(kind);
     }
     exit_process(static_cast<int>(record.ExceptionCode));

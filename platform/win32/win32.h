@@ -22,8 +22,4 @@ void install_exception_frame();
 // newer one.
 bool is_nt_family();
 
-// Empties the floating-point units of a pending exception and loads the
-// controls the traps were armed with, before the trap handler runs.
-void reset_fp_unit_to_armed();
-
 } // namespace quorlap::platform::win32

@@ -2,7 +2,7 @@
 // under the floating-point state that the calculator gets and does the one
 // thing its argument names.
 //
-//   machine       prints "x86" or "arm64"
+//   machine       prints the processor's folder under platform/: "x86", "arm64"
 //   words         prints the control registers as the program sees them (the x87
 //                 control word on x86; MXCSR on x86-64, FPCR on 64-bit Arm), and
 //                 whether the traps were armed (1) or results are checked (0)
@@ -17,13 +17,13 @@
 //   integer-divide  an integer division by zero, which is no floating-point trap
 #include "calculator/constants.h"
 #include "calculator/quorlap_mod.h"
-#include "console/result_store.h"
 #include "console/write_statement.h"
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
-#include "platform/x87.h"
+#include "platform/x86/x87.h"
 #include "runtime/environment.h"
 #include "runtime/fp_traps.h"
+#include "runtime/result_store.h"
 #include "startup/process_entry.h"
 
 #include <bit>
@@ -77,7 +77,7 @@ void overflow() {
 // what the division raised.
 void divide(std::string_view label, double dividend) {
     float quotient = 0;
-    console::store_result(dividend / zero, quotient);
+    runtime::store_result(dividend / zero, quotient);
     show_value(label, quotient);
 }
 
@@ -106,21 +106,19 @@ void integer_divide() {
     __asm__ volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(divisor) : "edx");
     show("no trap");
 }
-
-constexpr const char* machine = "x86";
-#else
-constexpr const char* machine = "arm64";
 #endif
+
+constexpr const char* machine = QUORLAP_PROCESSOR_FOLDER;
 
 // Prints the bit patterns of the default results; each is stored as a
 // formula result, so a checked store that reported them would show here.
 void masked() {
     float square = 0; // underflows to zero
-    console::store_result(static_cast<double>(tiny) * static_cast<double>(tiny), square);
+    runtime::store_result(static_cast<double>(tiny) * static_cast<double>(tiny), square);
     double denormal = static_cast<double>(tiny) * 1.0e-290; // a subnormal binary64
     double halved = denormal * 0.5;                         // from a denormal operand
     float third = 0;                                        // inexact
-    console::store_result(one / 3.0, third);
+    runtime::store_result(one / 3.0, third);
     print_hex("square ", std::bit_cast<std::uint32_t>(square), 8);
     print_hex("halved ", std::bit_cast<std::uint64_t>(halved), 16);
     print_hex("third ", std::bit_cast<std::uint32_t>(third), 8);

@@ -3,7 +3,7 @@
 // started, and the run-time is told that traps do not take effect.
 // The program built with it checks every result it stores, on any machine.
 #include "platform/platform.h"
-#include "platform/x87.h"
+#include "platform/x86/x87.h"
 
 #include <cfenv>
 #include <cstdint>

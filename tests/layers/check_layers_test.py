@@ -41,6 +41,15 @@ class LayerCheck(unittest.TestCase):
             ("bench/a.c", "#include <unistd.h>", True),
             ("console/a.cpp", '#include "platform/platform.h"', True),
             ("runtime/a.cpp", '#include "console/console_unit.h"', False),
+            # An operating system's part uses the processors' folders, never
+            # another system's; a processor's folder uses no system's.
+            ("platform/win32/a.cpp", '#include "platform/x86/x87.h"', True),
+            ("platform/linux/a.cpp", '#include "platform/win32/win32.h"', False),
+            ("platform/x86/a.cpp", '#include "platform/linux/kernel.h"', False),
+            ("platform/x86/a.cpp", '#include "platform/fp_flags.h"', True),
+            # Only a program's main hands its main program to start-up.
+            ("calculator/main.cpp", '#include "startup/program_entry.h"', True),
+            ("calculator/quorlap.cpp", '#include "startup/program_entry.h"', False),
         ]
         for file, line, accepted in cases:
             with self.subTest(file=file, line=line), tempfile.TemporaryDirectory() as root:

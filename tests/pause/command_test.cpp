@@ -1,7 +1,7 @@
 // run_command against real processes: which interpreter starts, with which
 // arguments and environment, and that the caller waits for it.
-#include "platform/linux/start_signals.h"
 #include "platform/platform.h"
+#include "platform/unix/start_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +241,7 @@ TEST(RunCommand, TheCommandGetsTheDefaultBrokenPipeBehaviourBack) {
     // for itself; a writer in the command must still be ended by the
     // signal (status 128 + 13).
     std::signal(SIGPIPE, SIG_DFL);
-    posix::keep_start_signals();
+    unix_like::keep_start_signals();
     ASSERT_TRUE(classify_standard_handles());
     ScratchDirectory scratch;
     run("{ yes; echo $? > '" + scratch / "marker" + "'; } | head -n 1 > /dev/null",

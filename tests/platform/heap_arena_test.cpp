@@ -1,7 +1,7 @@
-// The POSIX heap: blocks from the arena first, mapped beyond it, and
+// The Unix-like systems' heap: blocks from the arena first, mapped beyond it, and
 // the arena's room given back as its blocks are released.
-#include "platform/linux/heap_arena.h"
 #include "platform/platform.h"
+#include "platform/unix/heap_arena.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace quorlap::platform {
 namespace {
 
-using posix::HeapArena;
+using unix_like::HeapArena;
 
 constexpr std::size_t header = HeapArena::alignment;
 

@@ -2,7 +2,7 @@
 // the handler, anything else to the end of the process with its code.
 #include "platform/fp_testing.h"
 #include "platform/platform.h"
-#include "platform/x87.h"
+#include "platform/x86/x87.h"
 #include "runtime/fp_traps.h"
 #include "tests/platform/win32_child.h"
 

@@ -1,5 +1,5 @@
-#include "platform/linux/process_arguments.h"
 #include "platform/platform.h"
+#include "platform/unix/process_arguments.h"
 #include "runtime/environment.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(ArgumentList, SplitsByTheQuotingRules) {
     }
 }
 
-// The POSIX layer hands over the process's arguments as they came; the list
+// The Unix-like systems' layer hands over the process's arguments as they came; the list
 // must give back exactly what the process was given.
 TEST(ArgumentList, KeepsThePosixArguments) {
     const Strings cases[] = {
@@ -94,12 +94,13 @@ TEST(ArgumentList, KeepsThePosixArguments) {
         std::vector<const char*> argv;
         for (const std::string& argument : arguments) argv.push_back(argument.c_str());
         argv.push_back(nullptr);
-        platform::posix::keep_process_arguments(static_cast<int>(arguments.size()), argv.data());
+        platform::unix_like::keep_process_arguments(static_cast<int>(arguments.size()),
+                                                    argv.data());
         const platform::CommandLine line = platform::command_line();
         ASSERT_NE(line.strings.text, nullptr);
         EXPECT_EQ(arguments_from(line), arguments) << arguments.size() << " arguments";
     }
-    platform::posix::keep_process_arguments(0, nullptr);
+    platform::unix_like::keep_process_arguments(0, nullptr);
 }
 
 TEST(Environment, LeavesOutEntriesBeginningWithEquals) {

@@ -1,7 +1,11 @@
-// 64-bit Arm: the system-call instruction, the return from a signal
-// handler and the process entry. Everything else about the kernel is
-// written once, in kernel.cpp and program_start.cpp.
+// Linux on 64-bit Arm: the system-call instruction, the kernel's signal
+// action, the return from a handler and the process entry. The calls
+// themselves are kernel.h's, written once over system_call; kernel.cpp
+// names the trampoline in every action, and program_start.cpp decodes the
+// stack that _start hands it.
 #pragma once
+
+#include <cstdint>
 
 namespace quorlap::platform::kernel::arch {
 
@@ -30,23 +34,41 @@ inline long system_call(long number, long first, long second, long third, long f
     return x0;
 }
 
+// The kernel's sigaction: the handler, its flags, the restorer (the address
+// the handler returns to) and the mask, one 64-bit word.
+struct SignalAction {
+    std::uintptr_t handler;
+    unsigned long flags;
+    void (*restorer)();
+    std::uint64_t mask;
+};
+
+// The handler returns through the trampoline the action names, the same
+// way on the kernel and under an emulator, whatever trampoline either has.
+inline void name_signal_return(SignalAction& action, void (*trampoline)()) {
+    action.flags |= 0x04000000; // SA_RESTORER
+    action.restorer = trampoline;
+}
+
+// No register stack, so no stack fault.
+inline bool is_stack_fault(const void*) {
+    return false;
+}
+
 } // namespace quorlap::platform::kernel::arch
 
-// The handler returns here through the rt_sigreturn call (139), the same
-// way on the kernel and under an emulator, whatever trampoline either has.
+// The handler returns here through the rt_sigreturn call.
 #define QUORLAP_SIGNAL_RETURN_CODE                                                                 \
     ".text\n"                                                                                      \
     ".globl quorlap_signal_return\n"                                                               \
     ".type quorlap_signal_return,%function\n"                                                      \
     "quorlap_signal_return:\n"                                                                     \
-    "    mov x8, #139\n"                                                                           \
+    "    mov x8, #" QUORLAP_SIGNAL_RETURN_NUMBER "\n"                                              \
     "    svc #0\n"                                                                                 \
     "    brk #0\n"
 
-// The kernel starts the process with the argument count at the stack
-// pointer, the arguments, a null, the environment and a null above it.
-// x19 keeps that place across the call that sets the run up; main gets the
-// count and the arguments, and its result ends the process.
+// The kernel starts the process with the stack pointer at the initial
+// stack; quorlap_start_process gets it and never returns.
 #define QUORLAP_PROCESS_ENTRY_CODE                                                                 \
     ".text\n"                                                                                      \
     ".globl _start\n"                                                                              \
@@ -54,11 +76,6 @@ inline long system_call(long number, long first, long second, long third, long f
     "_start:\n"                                                                                    \
     "    mov x29, #0\n"                                                                            \
     "    mov x30, #0\n"                                                                            \
-    "    mov x19, sp\n"                                                                            \
     "    mov x0, sp\n"                                                                             \
-    "    bl quorlap_start_up\n"                                                                    \
-    "    ldr w0, [x19]\n"                                                                          \
-    "    add x1, x19, #8\n"                                                                        \
-    "    bl main\n"                                                                                \
-    "    bl quorlap_end_process\n"                                                                 \
+    "    bl quorlap_start_process\n"                                                               \
     "    brk #0\n"

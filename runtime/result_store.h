@@ -1,7 +1,7 @@
 // Stores a formula's binary64 result as binary32, rounded once.
 #pragma once
 
-namespace quorlap::console {
+namespace quorlap::runtime {
 
 // Where the traps are armed the narrowing itself traps on overflow. Where
 // the processor has no traps, the invalid operation, division by zero or
@@ -10,4 +10,4 @@ namespace quorlap::console {
 // holds a value that is never shown.
 void store_result(double value, float& destination);
 
-} // namespace quorlap::console
+} // namespace quorlap::runtime

@@ -5,7 +5,7 @@
 // starts with them and not with the program's.
 #pragma once
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::unix_like {
 
 // Called once on entry, before anything changes an action.
 void keep_start_signals();
@@ -21,4 +21,4 @@ void restore_start_signals();
 // and exec.
 void ignore_or_default(int signal, bool ignored);
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::unix_like

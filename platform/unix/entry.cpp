@@ -4,15 +4,15 @@
 // sees the signal); the floating-point traps get their handler, and SIGFPE
 // is unblocked, when they are armed. The storage (an arena in the program's
 // data, then mapped pages) needs no creating.
-#include "platform/linux/process_arguments.h"
-#include "platform/linux/start_signals.h"
 #include "platform/platform.h"
+#include "platform/unix/process_arguments.h"
+#include "platform/unix/start_signals.h"
 
 namespace quorlap::platform {
 
 void enter_process(int argc, char** argv, ProcessStart start) {
-    posix::keep_start_signals();
-    posix::keep_process_arguments(argc, argv);
+    unix_like::keep_start_signals();
+    unix_like::keep_process_arguments(argc, argv);
     start();
     exit_process(0); // start never returns
 }

@@ -1,9 +1,9 @@
-// The POSIX platform layer's record of the standard handles.
+// The Unix-like systems' record of the standard handles.
 #pragma once
 
 #include "platform/platform.h"
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::unix_like {
 
 struct HandleEntry {
     bool present; // a descriptor stands behind the handle number
@@ -13,4 +13,4 @@ struct HandleEntry {
 
 HandleEntry& handle_entry(int handle);
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::unix_like

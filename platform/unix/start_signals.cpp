@@ -1,11 +1,11 @@
-#include "platform/linux/start_signals.h"
+#include "platform/unix/start_signals.h"
 
-#include "platform/linux/kernel.h"
+#include "platform/unix/kernel.h"
 
 #include <cstddef>
 #include <iterator>
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::unix_like {
 namespace {
 
 constexpr int kept_signals[] = {kernel::floating_point_signal, kernel::broken_pipe_signal,
@@ -37,4 +37,4 @@ void ignore_or_default(int signal, bool ignored) {
     kernel::ignore_or_default(signal, ignored);
 }
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::unix_like

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quorlap::platform::posix {
+namespace quorlap::platform::unix_like {
 
 class HeapArena {
 public:
@@ -97,4 +97,4 @@ private:
     std::size_t newest_ = 0;
 };
 
-} // namespace quorlap::platform::posix
+} // namespace quorlap::platform::unix_like

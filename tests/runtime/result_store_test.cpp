@@ -1,4 +1,4 @@
-#include "console/result_store.h"
+#include "runtime/result_store.h"
 #include "tests/support/runtime_session.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace quorlap::console {
+namespace quorlap::runtime {
 namespace {
 
 using fake::FakePlatform;
@@ -85,4 +85,4 @@ TEST(ResultStore, WhereTrapsTakeEffectTheFlagsAreLeftAlone) {
 }
 
 } // namespace
-} // namespace quorlap::console
+} // namespace quorlap::runtime

@@ -1,7 +1,7 @@
-#include "platform/linux/kernel.h"
-#include "platform/linux/start_signals.h"
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
+#include "platform/unix/kernel.h"
+#include "platform/unix/start_signals.h"
 
 #include <cstring>
 
@@ -49,7 +49,7 @@ struct SignalsAroundCommand {
     kernel::SignalAction quit{};
 
     void ignore() {
-        const kernel::SignalAction ignored{kernel::ignore_action, 0, nullptr, 0};
+        const kernel::SignalAction ignored = kernel::signal_action(kernel::ignore_action);
         kernel::set_signal_action(kernel::interrupt_signal, &ignored, &interrupt);
         kernel::set_signal_action(kernel::quit_signal, &ignored, &quit);
     }
@@ -63,9 +63,9 @@ struct SignalsAroundCommand {
 // The command gets the keyboard's signals ignored only if this program had
 // them so before the pause.
 void give_saved_actions(const SignalsAroundCommand& around) {
-    posix::ignore_or_default(kernel::interrupt_signal,
-                             around.interrupt.handler == kernel::ignore_action);
-    posix::ignore_or_default(kernel::quit_signal, around.quit.handler == kernel::ignore_action);
+    unix_like::ignore_or_default(kernel::interrupt_signal,
+                                 around.interrupt.handler == kernel::ignore_action);
+    unix_like::ignore_or_default(kernel::quit_signal, around.quit.handler == kernel::ignore_action);
 }
 
 // One interpreter to start, with the arguments "-c" and the text: a name
@@ -138,7 +138,7 @@ using ExecAnswer = volatile int;
 [[noreturn]] void become_interpreter(const Launch& launch, const SignalsAroundCommand& around,
                                      ExecAnswer* answer) {
     give_saved_actions(around);
-    posix::restore_start_signals();
+    unix_like::restore_start_signals();
     *answer = exec_interpreter(launch);
     kernel::exit_group(127);
 }

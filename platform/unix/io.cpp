@@ -1,7 +1,7 @@
-#include "platform/linux/handle_table.h"
-#include "platform/linux/kernel.h"
 #include "platform/read_ahead.h"
 #include "platform/typed_line.h"
+#include "platform/unix/handle_table.h"
+#include "platform/unix/kernel.h"
 
 namespace quorlap::platform {
 namespace {
@@ -107,7 +107,7 @@ bool opened_read_only(int fd) {
 }
 
 bool is_terminal(int handle) {
-    return posix::handle_entry(handle).terminal; // false beyond the standard handles
+    return unix_like::handle_entry(handle).terminal; // false beyond the standard handles
 }
 
 // Carries on from a first write that did not take every byte: put is its

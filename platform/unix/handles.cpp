@@ -1,15 +1,15 @@
-#include "platform/linux/handle_table.h"
-#include "platform/linux/kernel.h"
+#include "platform/unix/handle_table.h"
+#include "platform/unix/kernel.h"
 
 namespace quorlap::platform {
 namespace {
 
 // Comes from the heap, like all of the program's storage, so that start-up
 // can fail for want of it.
-posix::HandleEntry* table = nullptr;
+unix_like::HandleEntry* table = nullptr;
 
 // What an unclassified or missing handle counts as.
-posix::HandleEntry unclassified{false, HandleKind::character_device, false};
+unix_like::HandleEntry unclassified{false, HandleKind::character_device, false};
 
 HandleKind kind_of(unsigned mode) {
     unsigned type = mode & kernel::file_type_bits;
@@ -25,7 +25,7 @@ bool is_terminal(int fd) {
 
 } // namespace
 
-posix::HandleEntry& posix::handle_entry(int handle) {
+unix_like::HandleEntry& unix_like::handle_entry(int handle) {
     if (table == nullptr || !is_standard_handle(handle)) return unclassified;
     return table[handle];
 }
@@ -36,8 +36,8 @@ bool classify_standard_handles() {
     kernel::ignore_or_default(kernel::broken_pipe_signal, true);
     kernel::ignore_or_default(kernel::file_size_signal, true);
     if (table == nullptr) {
-        table = static_cast<posix::HandleEntry*>(
-            allocate(sizeof(posix::HandleEntry) * standard_handle_count));
+        table = static_cast<unix_like::HandleEntry*>(
+            allocate(sizeof(unix_like::HandleEntry) * standard_handle_count));
         if (table == nullptr) return false;
     }
     for (int handle = 0; handle < standard_handle_count; ++handle) {
@@ -55,7 +55,7 @@ bool classify_standard_handles() {
 }
 
 HandleKind handle_kind(int handle) {
-    return posix::handle_entry(handle).kind;
+    return unix_like::handle_entry(handle).kind;
 }
 
 } // namespace quorlap::platform

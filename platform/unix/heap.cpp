@@ -3,9 +3,9 @@
 // create; what the arena cannot hold is mapped from the kernel a block at a
 // time. The run-time's blocks are few and live long; only a very large
 // environment or statement outgrows the arena.
-#include "platform/linux/heap_arena.h"
-#include "platform/linux/kernel.h"
 #include "platform/platform.h"
+#include "platform/unix/heap_arena.h"
+#include "platform/unix/kernel.h"
 
 #include <cstring>
 
@@ -33,8 +33,8 @@ constexpr std::size_t arena_size = 0;
 constexpr std::size_t arena_size = 64 * 1024;
 #endif
 
-alignas(posix::HeapArena::alignment) unsigned char arena_region[arena_size + 1];
-constinit posix::HeapArena arena{arena_region, arena_size};
+alignas(unix_like::HeapArena::alignment) unsigned char arena_region[arena_size + 1];
+constinit unix_like::HeapArena arena{arena_region, arena_size};
 
 #ifdef QUORLAP_HEAP_SANITIZED
 void* from_beyond(std::size_t size) {
@@ -48,7 +48,7 @@ void release_beyond(void* block) {
 }
 #else
 // A mapped block: whole pages, the first bytes of which record how many.
-struct alignas(posix::HeapArena::alignment) Mapping {
+struct alignas(unix_like::HeapArena::alignment) Mapping {
     std::size_t size;
 };
 constexpr std::size_t page_size = 4096;

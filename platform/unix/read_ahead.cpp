@@ -1,6 +1,6 @@
 #include "platform/read_ahead.h"
 
-#include "platform/linux/kernel.h"
+#include "platform/unix/kernel.h"
 
 namespace quorlap::platform {
 

@@ -1,7 +1,7 @@
-#include "platform/linux/kernel.h"
-#include "platform/linux/process_arguments.h"
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
+#include "platform/unix/kernel.h"
+#include "platform/unix/process_arguments.h"
 
 #include <cstdint>
 #include <cstring>
@@ -53,7 +53,7 @@ bool measure_as_laid_out(std::size_t& size, std::size_t& count) {
 
 } // namespace
 
-void posix::keep_process_arguments(int argc, const char* const* argv) {
+void unix_like::keep_process_arguments(int argc, const char* const* argv) {
     argument_count = argc < 0 ? 0 : argc;
     argument_values = argv;
     release(arguments_copy);

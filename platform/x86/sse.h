@@ -3,7 +3,7 @@
 // read and load it. For the x86-64 implementations alone.
 #pragma once
 
-#include "platform/x87.h"
+#include "platform/x86/x87.h"
 
 #include <cstdint>
 
