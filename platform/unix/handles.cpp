@@ -1,5 +1,6 @@
 #include "platform/unix/handle_table.h"
 #include "platform/unix/kernel.h"
+#include "platform/unix/start_signals.h"
 
 namespace quorlap::platform {
 namespace {
@@ -33,8 +34,8 @@ unix_like::HandleEntry& unix_like::handle_entry(int handle) {
 bool classify_standard_handles() {
     // A reader that goes away, or a file that reaches its size limit, must
     // end in a failed write, not in a signal.
-    kernel::ignore_or_default(kernel::broken_pipe_signal, true);
-    kernel::ignore_or_default(kernel::file_size_signal, true);
+    unix_like::set_kept_signal_action(kernel::broken_pipe_signal, kernel::ignore_action);
+    unix_like::set_kept_signal_action(kernel::file_size_signal, kernel::ignore_action);
     if (table == nullptr) {
         table = static_cast<unix_like::HandleEntry*>(
             allocate(sizeof(unix_like::HandleEntry) * standard_handle_count));
