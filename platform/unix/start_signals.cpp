@@ -34,7 +34,8 @@ static_assert(sizeof(kernel::SignalSet) == sizeof(std::uint64_t));
 long set_kept_signal_action(int signal, std::uintptr_t handler, unsigned long flags) {
     const kernel::SignalAction action = kernel::signal_action(handler, flags);
     KeptAction* kept = kept_action_of(signal);
-    if (kept == nullptr || kept->changed) return kernel::set_signal_action(signal, &action, nullptr);
+    if (kept == nullptr || kept->changed)
+        return kernel::set_signal_action(signal, &action, nullptr);
     kernel::SignalAction previous{};
     long result = kernel::set_signal_action(signal, &action, &previous);
     if (result == 0) *kept = {true, previous.handler == kernel::ignore_action};
