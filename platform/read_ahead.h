@@ -70,14 +70,14 @@ private:
 
 class StandardInputReadAhead {
 public:
+    // False once standard input is known to be read as asked.
+    bool may_serve() const { return mode_ != Mode::direct; }
+
     // One read of standard input through the block, raw(into, capacity)
     // being one read of the file; false when it is to be read as asked
     // instead. Whether the file qualifies is decided once, at the first such
     // read: seekable_file() tells whether standard input keeps its bytes for
     // whoever reads next and can be sought back.
-    // False once standard input is known to be read as asked.
-    bool may_serve() const { return mode_ != Mode::direct; }
-
     template <typename SeekableFile, typename RawRead>
     bool serve(void* into, std::size_t capacity, ReadResult& result, SeekableFile seekable_file,
                RawRead raw) {
