@@ -4,6 +4,7 @@
 
 #include "decimal/big_uint.h"
 #include "decimal/binary_format.h"
+#include "decimal/table_check.h"
 
 #include <cassert>
 #include <cstdint>
@@ -29,9 +30,10 @@ inline constexpr int narrows_to_zero_below = -46;
 constexpr bool power_of_ten_below_half_smallest(int p) {
     BigUint reciprocal_half(1); // 2^150
     BigUint reciprocal_power(1);
-    if (!reciprocal_half.try_shift_left(1 - binary32::min_subnormal_exponent)) throw "capacity";
+    if (!reciprocal_half.try_shift_left(1 - binary32::min_subnormal_exponent))
+        table_check_failed("capacity");
     for (int i = 0; i < -p; ++i)
-        if (!reciprocal_power.try_multiply(10)) throw "capacity";
+        if (!reciprocal_power.try_multiply(10)) table_check_failed("capacity");
     return compare(reciprocal_half, reciprocal_power) < 0;
 }
 static_assert(power_of_ten_below_half_smallest(narrows_to_zero_below));

@@ -16,6 +16,7 @@
 
 #include "decimal/big_uint.h"
 #include "decimal/binary_format.h"
+#include "decimal/table_check.h"
 
 #include <bit>
 #include <cassert>
@@ -32,7 +33,7 @@ inline constexpr int min_scale = -21; // k for the largest binary32 values
 inline constexpr int max_scale = 62;  // k for the smallest subnormal
 
 constexpr Pow10Entry entry_of(const BigUint& c, int shift) {
-    if (c.bit_length() != 160) throw "constant not of 160 bits";
+    if (c.bit_length() != 160) table_check_failed("constant not of 160 bits");
     Pow10Entry e{{0, 0, 0, 0, 0}, shift};
     for (int i = 0; i < 5; ++i) e.limb[i] = c.limb(i);
     return e;
@@ -40,9 +41,9 @@ constexpr Pow10Entry entry_of(const BigUint& c, int shift) {
 
 constexpr Pow10Entry power_of_five_entry(int k) {
     BigUint c(1);
-    if (!c.try_multiply_by_power_of_five(k)) throw "capacity";
+    if (!c.try_multiply_by_power_of_five(k)) table_check_failed("capacity");
     const int t = 160 - c.bit_length();
-    if (!c.try_shift_left(t)) throw "capacity";
+    if (!c.try_shift_left(t)) table_check_failed("capacity");
     return entry_of(c, k - t);
 }
 
@@ -53,9 +54,9 @@ constexpr Pow10Entry reciprocal_entry(int j) {
     // floor(2^p / 5^j), one division by 5 at a time (floor(floor(a / b) / c)
     // is floor(a / (b * c))), then rounded up: 5^j does not divide 2^p.
     BigUint c(1);
-    if (!c.try_shift_left(p)) throw "capacity";
+    if (!c.try_shift_left(p)) table_check_failed("capacity");
     for (int i = 0; i < j; ++i) c.divide(5);
-    if (!c.try_add(1)) throw "capacity";
+    if (!c.try_add(1)) table_check_failed("capacity");
     return entry_of(c, -p - j);
 }
 

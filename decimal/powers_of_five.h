@@ -4,6 +4,7 @@
 #pragma once
 
 #include "decimal/big_uint.h"
+#include "decimal/table_check.h"
 #include "decimal/wide_uint.h"
 
 #include <array>
@@ -47,19 +48,20 @@ constexpr std::array<wide::U128, table_size> make_table() {
     for (int q = 0; q <= max_power; ++q) {
         table[static_cast<std::size_t>(q - min_power)] = top_bits(x);
         // 5^q has floor(log2) + 1 bits.
-        if (x.bit_length() != floor_log2_power_of_five(q) + 1) throw "log2 formula";
-        if (!x.try_multiply(5)) throw "capacity";
+        if (x.bit_length() != floor_log2_power_of_five(q) + 1) table_check_failed("log2 formula");
+        if (!x.try_multiply(5)) table_check_failed("capacity");
     }
     // 2^1024 / 5^n keeps more than 128 significant bits down to n = 347.
     // floor(floor(a / 5^(n-1)) / 5) is floor(a / 5^n), so dividing the
     // previous quotient keeps every entry exact.
     constexpr int k = 1024;
     x = BigUint(1);
-    if (!x.try_shift_left(k)) throw "capacity";
+    if (!x.try_shift_left(k)) table_check_failed("capacity");
     for (int q = -1; q >= min_power; --q) {
         x.divide(5);
         table[static_cast<std::size_t>(q - min_power)] = top_bits(x);
-        if (x.bit_length() - 1 - k != floor_log2_power_of_five(q)) throw "log2 formula";
+        if (x.bit_length() - 1 - k != floor_log2_power_of_five(q))
+            table_check_failed("log2 formula");
     }
     return table;
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "decimal/decimal_scale.h"
+#include "decimal/table_check.h"
 #include "decimal/wide_uint.h"
 
 #include <cassert>
@@ -32,18 +33,18 @@ constexpr std::uint64_t rounded_scale(int a, int k) {
         const int s = a + k;
         if (s >= 0) {
             if (p.hi != 0 || s >= 64 || (s > 0 && (p.lo >> (64 - s)) != 0))
-                throw "scale wider than 64 bits";
+                table_check_failed("scale wider than 64 bits");
             return p.lo << s;
         }
         const wide::U128 r =
             wide::shift_right(wide::add(p, wide::shift_left(wide::U128{0, 1}, -s - 1)), -s);
-        if (r.hi != 0) throw "scale wider than 64 bits";
+        if (r.hi != 0) table_check_failed("scale wider than 64 bits");
         return r.lo;
     }
     // 2^(a+k) / 5^-k, one quotient bit at a time.
     const wide::U128 d = wide::exact_power_of_five(-k);
     const int top = a + k;
-    if (top < 0) throw "fractional numerator";
+    if (top < 0) table_check_failed("fractional numerator");
     wide::U128 r{0, 0};
     std::uint64_t q = 0;
     for (int bit = top; bit >= 0; --bit) {
@@ -51,7 +52,7 @@ constexpr std::uint64_t rounded_scale(int a, int k) {
         if (bit == top) r.lo |= 1;
         if (!wide::less(r, d)) {
             r = wide::subtract(r, d);
-            if (bit >= 64) throw "scale wider than 64 bits";
+            if (bit >= 64) table_check_failed("scale wider than 64 bits");
             q |= std::uint64_t{1} << bit;
         }
     }

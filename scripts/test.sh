@@ -9,6 +9,10 @@
 #   win32     the 32-bit Windows build under Wine
 #   win64     the 64-bit Windows build under Wine's 64-bit loader
 #   arm64     the 64-bit Arm Linux build under qemu
+#   builders  Linux x86-64 as builders configure it: CMake's default
+#             generator with no build type (build/plain), and Debian's
+#             hardening flags through CFLAGS, CXXFLAGS and LDFLAGS with the
+#             build type None (build/hardening), each built and tested
 #   packages  the Debian packages (amd64, arm64), the two Windows zips
 #             and the source tarball, their contents, lintian, and a second build of
 #             each from the tarball, as another builder would make it, that
@@ -28,6 +32,8 @@ packages="$packages g++-mingw-w64-x86-64-posix wine64"
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
 # The reproducibility check's clock, file order and second locale.
 packages="$packages faketime disorderfs locales"
+# The hardening flags of a Debian package build.
+packages="$packages dpkg-dev"
 # fast_float, a contender in the conversion benchmark.
 packages="$packages libfast-float-dev"
 ./scripts/install-missing.sh $packages
@@ -59,6 +65,27 @@ stage_win32() { build_and_test win32; }
 stage_win64() { build_and_test win64; }
 stage_arm64() { build_and_test arm64; }
 
+# Configured afresh each time, since CMake reads the flags' variables only
+# when it first configures a folder.
+stage_builders() {
+    cmake --fresh -S . -B build/plain
+    cmake --build build/plain -j "$jobs"
+    ctest --test-dir build/plain -j "$jobs"
+    (
+        export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        # As Debian's cmake helper passes them: CPPFLAGS folded into the
+        # compilers' flags; and the control-flow protection newer releases add.
+        cppflags=$(dpkg-buildflags --get CPPFLAGS)
+        CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags -fcf-protection"
+        CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags -fcf-protection"
+        LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+        export CFLAGS CXXFLAGS LDFLAGS
+        cmake --fresh -S . -B build/hardening -G Ninja -DCMAKE_BUILD_TYPE=None
+    )
+    cmake --build build/hardening -j "$jobs"
+    ctest --test-dir build/hardening -j "$jobs"
+}
+
 stage_packages() {
     cpack --preset release
     ./scripts/check-packages.sh deb build/release
@@ -81,7 +108,7 @@ stage_packages() {
     ./scripts/check-reproducible.sh build/release build/arm64 build/win32 build/win64
 }
 
-all_stages="checks debug release fuzz win32 win64 arm64 packages"
+all_stages="checks debug release fuzz win32 win64 arm64 builders packages"
 stages=${*:-$all_stages}
 for stage in $stages; do
     case " $all_stages " in

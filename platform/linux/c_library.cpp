@@ -3,20 +3,15 @@
 // 8 or 16 bytes at a time; the scans (memchr over a read-ahead block of a
 // long line, strlen over the environment) test 16 bytes at a time, 64 in
 // the loop, from aligned addresses, so that no load crosses into a page the
-// block does not reach. Built so that the compiler cannot turn the loops
+// block does not reach, with the processor's vector code (or the portable
+// form, where its folder names that). Built so that the compiler cannot turn the loops
 // back into calls to the functions themselves. memcmp and strchr are every
 // system's (platform/plain_c_library.cpp).
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__x86_64__)
-#include <cpuid.h>
-#include <immintrin.h>
-#elif defined(__aarch64__)
-#include <arm_neon.h>
-#else
-#error "no vector scan for this processor"
-#endif
+// The processor's scans: platform/<folder>/string_scan.h.
+#include QUORLAP_PROCESSOR_STRING_SCAN
 
 namespace {
 
@@ -108,48 +103,12 @@ void copy_backward(unsigned char* to, const unsigned char* from, std::size_t cou
 
 // The matches of byte in an aligned 16-byte chunk, bits_per_byte bits for
 // each of its bytes, lowest address lowest; and whether 64 aligned bytes
-// hold a match at all.
-#if defined(__x86_64__)
-constexpr unsigned bits_per_byte = 1;
-
-__attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
-                                                     unsigned char byte) {
-    __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk));
-    __m128i equal = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(byte)));
-    return static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(equal)));
-}
-
-__attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
-                                                             unsigned char byte) {
-    const auto* at = reinterpret_cast<const __m128i*>(chunk);
-    __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-    __m128i first = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at), wanted),
-                                 _mm_cmpeq_epi8(_mm_load_si128(at + 1), wanted));
-    __m128i second = _mm_or_si128(_mm_cmpeq_epi8(_mm_load_si128(at + 2), wanted),
-                                  _mm_cmpeq_epi8(_mm_load_si128(at + 3), wanted));
-    return _mm_movemask_epi8(_mm_or_si128(first, second)) != 0;
-}
-#else
-constexpr unsigned bits_per_byte = 4;
-
-// The comparison's bytes narrowed to a nibble each.
-__attribute__((no_sanitize("address"))) Word matches(const unsigned char* chunk,
-                                                     unsigned char byte) {
-    uint8x16_t equal = vceqq_u8(vld1q_u8(chunk), vdupq_n_u8(byte));
-    uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(equal), 4);
-    return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
-}
-
-__attribute__((no_sanitize("address"))) bool any_match_in_64(const unsigned char* chunk,
-                                                             unsigned char byte) {
-    uint8x16_t wanted = vdupq_n_u8(byte);
-    uint8x16_t first =
-        vorrq_u8(vceqq_u8(vld1q_u8(chunk), wanted), vceqq_u8(vld1q_u8(chunk + 16), wanted));
-    uint8x16_t second =
-        vorrq_u8(vceqq_u8(vld1q_u8(chunk + 32), wanted), vceqq_u8(vld1q_u8(chunk + 48), wanted));
-    return vmaxvq_u8(vorrq_u8(first, second)) != 0;
-}
-#endif
+// hold a match at all; and a wider path for long blocks, where there is
+// one: the processor's.
+using quorlap::platform::string_scan::any_match_in_64;
+using quorlap::platform::string_scan::bits_per_byte;
+using quorlap::platform::string_scan::matches;
+using quorlap::platform::string_scan::scan_long;
 
 std::size_t first_match(Word bits) {
     return static_cast<std::size_t>(__builtin_ctzll(bits)) / bits_per_byte;
@@ -179,80 +138,6 @@ std::size_t scan(const unsigned char* start, unsigned char byte, std::size_t lim
     }
     return done;
 }
-
-#if defined(__x86_64__)
-// Long blocks on x86-64 go 32 bytes a chunk and 128 a loop where the
-// processor and the system have AVX2, as the C library's memchr does; the
-// processor is asked once, at the first long block, since the question
-// traps to the hypervisor on some machines and an ordinary run never needs
-// the answer.
-constexpr std::size_t long_block = 1024;
-
-bool has_avx2() {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
-    constexpr unsigned osxsave = 1U << 27, avx = 1U << 28;
-    if ((c & (osxsave | avx)) != (osxsave | avx)) return false;
-    unsigned low = 0, high = 0;
-    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & 0x6) != 0x6) return false; // the system saves the SSE and AVX registers
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
-    return (b & (1U << 5)) != 0;
-}
-
-enum class Wide : unsigned char { unknown, yes, no };
-Wide wide_scans = Wide::unknown;
-
-__attribute__((target("avx2"), no_sanitize("address"), always_inline)) inline unsigned
-matches_in(const unsigned char* chunk, __m256i wanted) {
-    __m256i bytes = _mm256_load_si256(reinterpret_cast<const __m256i*>(chunk));
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
-}
-
-__attribute__((target("avx2"), no_sanitize("address"))) std::size_t
-scan_wide(const unsigned char* start, unsigned char byte, std::size_t limit) {
-    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
-    const std::size_t skipped = reinterpret_cast<std::uintptr_t>(start) & 31;
-    const unsigned char* chunk = start - skipped;
-    unsigned bits = matches_in(chunk, wanted) >> skipped;
-    if (bits != 0) return static_cast<std::size_t>(__builtin_ctz(bits));
-    std::size_t done = 32 - skipped;
-    for (chunk += 32; (reinterpret_cast<std::uintptr_t>(chunk) & 127) != 0; chunk += 32) {
-        if (done >= limit) return done;
-        bits = matches_in(chunk, wanted);
-        if (bits != 0) return done + static_cast<std::size_t>(__builtin_ctz(bits));
-        done += 32;
-    }
-    for (;;) {
-        if (done >= limit) return done;
-        const auto* at = reinterpret_cast<const __m256i*>(chunk);
-        __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_load_si256(at), wanted),
-                                        _mm256_cmpeq_epi8(_mm256_load_si256(at + 1), wanted));
-        __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_load_si256(at + 2), wanted),
-                                         _mm256_cmpeq_epi8(_mm256_load_si256(at + 3), wanted));
-        if (_mm256_movemask_epi8(_mm256_or_si256(first, second)) != 0) break;
-        chunk += 128;
-        done += 128;
-    }
-    for (;; chunk += 32, done += 32) {
-        bits = matches_in(chunk, wanted);
-        if (bits != 0) return done + static_cast<std::size_t>(__builtin_ctz(bits));
-    }
-}
-
-bool scan_wide_here(std::size_t count) {
-    if (count < long_block) return false;
-    if (wide_scans == Wide::unknown) wide_scans = has_avx2() ? Wide::yes : Wide::no;
-    return wide_scans == Wide::yes;
-}
-#else
-bool scan_wide_here(std::size_t) {
-    return false;
-}
-std::size_t scan_wide(const unsigned char* start, unsigned char byte, std::size_t limit) {
-    return scan(start, byte, limit);
-}
-#endif
 
 } // namespace
 
@@ -302,8 +187,8 @@ void* memchr(const void* block, int value, std::size_t count) {
     if (count == 0) return nullptr;
     const auto* bytes = static_cast<const unsigned char*>(block);
     const auto byte = static_cast<unsigned char>(value);
-    std::size_t at =
-        scan_wide_here(count) ? scan_wide(bytes, byte, count) : scan(bytes, byte, count);
+    std::size_t at = 0;
+    if (!scan_long(bytes, byte, count, at)) at = scan(bytes, byte, count);
     return at < count ? const_cast<unsigned char*>(bytes + at) : nullptr;
 }
 

@@ -78,6 +78,18 @@ struct Launch {
     char* const* environment;
 };
 
+// What the child shares with the parent: exec's answer, where the child
+// leaves it (a successful exec leaves it 0), in a page that fork shares, so
+// that no descriptor is needed for it (a parent may have none to spare),
+// and that the child's memory reaches whether or not the child runs on a
+// copy of it, as under a user-mode emulator. The child composes the file
+// names to try there too and not on its stack: it runs on what the parent's
+// stack limit leaves, which may be a few KiB.
+struct ChildShare {
+    volatile int answer;
+    char file[longest_path];
+};
+
 // The bare name in one directory of the search path; an empty entry is the
 // current directory. False when the path would not fit.
 bool compose(const char* directory, std::size_t directory_length, const char* name,
@@ -104,7 +116,7 @@ bool compose(const char* directory, std::size_t directory_length, const char* na
 // the name is missing or refused is passed over, and so is one whose path
 // would be too long; the search ends in "refused" if any refused it, else
 // in "missing". Any other answer ends it at once.
-int exec_interpreter(const Launch& launch) {
+int exec_interpreter(const Launch& launch, char (&file)[longest_path]) {
     if (launch.search_path == nullptr) {
         return kernel::error_of(
             kernel::execve(launch.interpreter, launch.arguments, launch.environment));
@@ -113,7 +125,6 @@ int exec_interpreter(const Launch& launch) {
     for (const char* entry = launch.search_path;; ++entry) {
         const char* end = std::strchr(entry, ':');
         if (end == nullptr) end = entry + std::strlen(entry);
-        char file[longest_path];
         if (compose(entry, static_cast<std::size_t>(end - entry), launch.interpreter, file)) {
             int error =
                 kernel::error_of(kernel::execve(file, launch.arguments, launch.environment));
@@ -128,18 +139,11 @@ int exec_interpreter(const Launch& launch) {
     }
 }
 
-// exec's answer, where the child leaves it for the parent: a page that fork
-// shares, so that no descriptor is needed for it (a parent may have none to
-// spare), and that the child's memory reaches whether or not the child runs
-// on a copy of it, as under a user-mode emulator. A successful exec leaves
-// it 0.
-using ExecAnswer = volatile int;
-
 [[noreturn]] void become_interpreter(const Launch& launch, const SignalsAroundCommand& around,
-                                     ExecAnswer* answer) {
+                                     ChildShare* share) {
     give_saved_actions(around);
     unix_like::restore_start_signals();
-    *answer = exec_interpreter(launch);
+    share->answer = exec_interpreter(launch, share->file);
     kernel::exit_group(127);
 }
 
@@ -157,21 +161,21 @@ int run_interpreter(const char* interpreter, const char* search_path, const char
     char* const arguments[] = {const_cast<char*>(interpreter), const_cast<char*>("-c"),
                                const_cast<char*>(text), nullptr};
     const Launch launch{interpreter, search_path, arguments, const_cast<char* const*>(environment)};
-    constexpr std::size_t page = 4096;
-    long mapped = kernel::map_memory(page, kernel::shared_anonymous);
+    constexpr std::size_t size = sizeof(ChildShare);
+    long mapped = kernel::map_memory(size, kernel::shared_anonymous);
     if (kernel::failed(mapped)) return kernel::error_of(mapped);
-    auto* answer = reinterpret_cast<ExecAnswer*>(mapped);
-    *answer = 0;
+    auto* share = reinterpret_cast<ChildShare*>(mapped);
+    share->answer = 0;
     long child = kernel::fork();
     int error = 0;
     if (kernel::failed(child)) {
         error = kernel::error_of(child);
     } else {
-        if (child == 0) become_interpreter(launch, around, answer);
+        if (child == 0) become_interpreter(launch, around, share);
         wait_for(child);
-        error = *answer;
+        error = share->answer;
     }
-    kernel::unmap_memory(reinterpret_cast<void*>(mapped), page);
+    kernel::unmap_memory(reinterpret_cast<void*>(mapped), size);
     return error;
 }
 

@@ -7,8 +7,11 @@ namespace quorlap::platform {
 // The 32-bit loader aligns the stack to 4 bytes only, and the compiler
 // assumes 16 in every function (for 16-byte locals and SSE spills), so the
 // stack is realigned here, before anything that relies on it runs; the entry
-// symbol only calls this.
-[[gnu::force_align_arg_pointer]] void enter_process(int, char**, ProcessStart start) {
+// symbol only calls this. It is not protected, since the guard is seeded
+// here.
+[[gnu::force_align_arg_pointer]] __attribute__((no_stack_protector)) void
+enter_process(int, char**, ProcessStart start) {
+    win32::seed_stack_guard();
     win32::record_platform_version();
     win32::create_heap(); // if it fails, every allocation reports so
     // Exceptions that nothing handles end the process with their code, or,

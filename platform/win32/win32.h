@@ -17,6 +17,9 @@ HANDLE native_handle(int handle);
 void record_platform_version();
 bool create_heap();
 void install_exception_frame();
+// Seeds the stack protector's guard; the entry's first call, made before
+// any protected function runs.
+void seed_stack_guard();
 
 // True on the platform family whose fallback command interpreter is the
 // newer one.

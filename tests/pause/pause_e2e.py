@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The pause at the end of a run, checked against the built program.
 
-Usage: pause_e2e.py [unittest options] -- COMMAND...
-(COMMAND runs the program, through an emulator where there is one)
+Usage: pause_e2e.py [unittest options] [--marking-interpreter PROGRAM] -- COMMAND...
+(COMMAND runs the program, through an emulator where there is one;
+PROGRAM, an interpreter that only makes the directory its command names)
 """
 
 import os
@@ -21,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import dialogue  # noqa: E402
 
 COMMAND = None
+MARKING_INTERPRETER = None
 ANSWERS = b"5\n10\n10\n10\n10\n"
 PROMPT = dialogue.PAUSE_PROMPT.encode() + dialogue.CRLF
 TIMEOUT = 20
@@ -267,6 +269,38 @@ class WhatTheCommandStartsWith(unittest.TestCase):
             self.assertEqual((process.returncode, process.stderr), (0, b""))
             self.assertTrue(os.path.isdir(made))
 
+    def test_a_command_runs_on_a_12_kib_stack(self):
+        # The child that starts the interpreter runs on what the program's
+        # stack limit leaves it; the environment's size, on the initial
+        # stack, moves where that ends, so each run has one of its own. The
+        # interpreter needs next to no stack (a shell's loader and C library
+        # may not start at all on 12 KiB), found both by its path and along
+        # PATH.
+        if MARKING_INTERPRETER is None or len(COMMAND) > 1:
+            self.skipTest("needs the interpreter on the kernel alone, and no emulator, "
+                          "which needs more stack of its own")
+
+        def twelve_kib_stack():
+            hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+            resource.setrlimit(resource.RLIMIT_STACK, (12 * 1024, hard))
+
+        folder, name = os.path.split(MARKING_INTERPRETER)
+        for shell, path in ((MARKING_INTERPRETER, None), (name, "/nowhere:" + folder)):
+            with self.subTest(shell=shell), tempfile.TemporaryDirectory() as directory:
+                missing = []
+                for run in range(20):
+                    made = os.path.join(directory, "made-%d" % run)
+                    env = {"SHELL": shell, "PADDING": "x" * (61 * run)}
+                    if path:
+                        env["PATH"] = path
+                    process = subprocess.run(COMMAND, input=ANSWERS + made.encode() + b"\n",
+                                             capture_output=True, env=env, timeout=TIMEOUT,
+                                             preexec_fn=twelve_kib_stack)
+                    self.assertEqual((process.returncode, process.stderr), (0, b""))
+                    if not os.path.isdir(made):
+                        missing.append(run)
+                self.assertEqual(missing, [])
+
 
 def write_sleeper(directory):
     """A command that says it has started only once it takes the keys'
@@ -326,4 +360,8 @@ if __name__ == "__main__":
     # Absolute paths: some cases run the program from another directory.
     COMMAND = [os.path.abspath(arg) if os.sep in arg else arg for arg in sys.argv[split + 1:]]
     del sys.argv[split:]
+    if "--marking-interpreter" in sys.argv:
+        at = sys.argv.index("--marking-interpreter")
+        MARKING_INTERPRETER = os.path.abspath(sys.argv[at + 1])
+        del sys.argv[at:at + 2]
     unittest.main()

@@ -1,34 +1,47 @@
 # cmake -DREADELF=readelf -DNM=nm -DPROGRAM=quorlap -P linux_program_image.cmake
-# Fails, saying why, unless the Linux program stands on the kernel alone: no
-# interpreter and no dynamic section (nothing for a loader to do), no
+# Fails, saying why, unless the Linux program stands on the kernel alone:
+# no interpreter, nothing for a loader to do (no library needed, no symbol
+# to bind, only the relative relocations the program applies itself), no
 # thread-local storage (only a C library's start-up sets it up), and nothing
 # of a C library in it: none of its start-up's, stdio's, allocator's or
 # loader's symbols, no errno, and none of its version strings. The few C
 # library functions the program carries itself are the program's own.
+# Then prints its hardening table, and fails unless every row holds.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${READELF} -W -l -S -d ${PROGRAM} OUTPUT_VARIABLE dump
+include(${CMAKE_CURRENT_LIST_DIR}/hardening_table.cmake)
+execute_process(COMMAND ${READELF} -W -h -l -S -d -r --dyn-syms ${PROGRAM} OUTPUT_VARIABLE dump
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${READELF} could not read ${PROGRAM}")
 endif()
 set(problems "")
 
-if(NOT dump MATCHES "Type: +EXEC ")
-    if(NOT dump MATCHES "Elf file type is EXEC ")
-        list(APPEND problems "is not a fixed-address executable")
-    endif()
-endif()
-foreach(header INTERP DYNAMIC TLS)
+foreach(header INTERP TLS)
     if(dump MATCHES "\n +${header} ")
         list(APPEND problems "has a ${header} program header")
     endif()
 endforeach()
-foreach(section .interp .dynamic .dynsym .tdata .tbss .note.ABI-tag)
+foreach(section .interp .tdata .tbss .note.ABI-tag)
     string(REPLACE "." "\\." pattern "${section}")
     if(dump MATCHES "\\] ${pattern} ")
         list(APPEND problems "has a ${section} section")
     endif()
 endforeach()
+if(dump MATCHES "\\(NEEDED\\)")
+    list(APPEND problems "needs a shared library")
+endif()
+# Relocation lines: offset, info, type, and (for a symbol's) its value.
+string(REGEX MATCHALL "\n[0-9a-f]+ +[0-9a-f]+ +R_[A-Z0-9_]+" relocations "${dump}")
+foreach(relocation IN LISTS relocations)
+    string(REGEX REPLACE ".* (R_[A-Z0-9_]+)$" "\\1" type "${relocation}")
+    if(NOT type MATCHES "^R_(X86_64|AARCH64|RISCV)_RELATIVE$")
+        list(APPEND problems "has a ${type} relocation, which only a loader applies")
+        break()
+    endif()
+endforeach()
+if(dump MATCHES "\n +[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z]+ +[A-Z]+ +[A-Z]+ +UND [^\n]+")
+    list(APPEND problems "imports a symbol")
+endif()
 
 # Symbols that only a C library (or its start-up files) defines.
 execute_process(COMMAND ${NM} ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -59,8 +72,74 @@ if(versions)
     list(APPEND problems "holds C library strings (\"${first}\")")
 endif()
 
+# The hardening. The program headers' flags in order, and which sections
+# each segment holds.
+string(REGEX MATCHALL "\n  [A-Z_]+ +0x[0-9a-f]+ 0x[0-9a-f]+ 0x[0-9a-f]+ 0x[0-9a-f]+ 0x[0-9a-f]+ [RWE ]+ "
+       headers "${dump}")
+set(index 0)
+foreach(header IN LISTS headers)
+    string(REGEX REPLACE "^\n  ([A-Z_]+) .* ([RWE ]+) $" "\\1" type "${header}")
+    string(REGEX REPLACE "^\n  ([A-Z_]+) .* ([RWE ]+) $" "\\2" flags "${header}")
+    string(REPLACE " " "" flags "${flags}")
+    if(index LESS 10)
+        string(REGEX MATCH "\n   0${index}     ([^\n]*)" mapping "${dump}")
+    else()
+        string(REGEX MATCH "\n   ${index}     ([^\n]*)" mapping "${dump}")
+    endif()
+    set(sections " ${CMAKE_MATCH_1}")
+    if(type STREQUAL "LOAD" AND flags MATCHES "W" AND flags MATCHES "E")
+        set(writable_code TRUE)
+    endif()
+    if(type STREQUAL "LOAD" AND sections MATCHES " \\.rodata " AND flags MATCHES "E")
+        set(executable_rodata TRUE)
+    endif()
+    if(type STREQUAL "GNU_STACK")
+        set(stack_flags "${flags}")
+    endif()
+    if(type STREQUAL "GNU_RELRO")
+        set(relro TRUE)
+    endif()
+    math(EXPR index "${index} + 1")
+endforeach()
+
+if(dump MATCHES "Type: +DYN ")
+    quorlap_row(PIE TRUE)
+else()
+    quorlap_row(PIE FALSE "the program is at a fixed address")
+endif()
+# Full RELRO as a loader makes it: a read-only range after relocation,
+# every binding made at once, none made later.
+if(relro AND dump MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW|\\(FLAGS_1\\)[^\n]*NOW"
+   AND NOT dump MATCHES "_JUMP_SLOT")
+    quorlap_row("RELRO applied" TRUE)
+else()
+    quorlap_row("RELRO applied" FALSE "no GNU_RELRO range bound at once")
+endif()
+if(symbols MATCHES " T __stack_chk_fail\n")
+    quorlap_row("stack guard" TRUE)
+else()
+    quorlap_row("stack guard" FALSE "no stack protector")
+endif()
+if(DEFINED stack_flags AND NOT stack_flags MATCHES "E")
+    quorlap_row("NX stack" TRUE)
+else()
+    quorlap_row("NX stack" FALSE "the stack is executable")
+endif()
+if(NOT writable_code)
+    quorlap_row("no W+X segment" TRUE)
+else()
+    quorlap_row("no W+X segment" FALSE "a segment is writable and executable")
+endif()
+if(NOT executable_rodata)
+    quorlap_row("read-only data not exec" TRUE)
+else()
+    quorlap_row("read-only data not exec" FALSE "the read-only data share the code's segment")
+endif()
+quorlap_print_table(${PROGRAM} failed_rows)
+list(APPEND problems ${failed_rows})
+
 if(problems)
     list(JOIN problems "; " text)
     message(FATAL_ERROR "${PROGRAM}: ${text}")
 endif()
-message(STATUS "${PROGRAM}: no interpreter, no dynamic section, no C library")
+message(STATUS "${PROGRAM}: no interpreter, nothing for a loader to do, no C library")

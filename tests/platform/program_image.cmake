@@ -3,8 +3,10 @@
 # holds nothing that a C run-time's start-up would have had to run: it has
 # no such start-up code, so static constructors, initialiser tables and
 # thread-local storage would go unserved. Its one resource is the version
-# information.
+# information. Then prints its hardening table, and fails unless every row
+# holds.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/hardening_table.cmake)
 execute_process(COMMAND ${OBJDUMP} -p -h ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
@@ -75,6 +77,64 @@ else()
         list(APPEND problems "has ${entries} static constructor(s)")
     endif()
 endif()
+
+# The hardening, from the optional header's DllCharacteristics and the
+# sections' flags: placed anywhere (with the relocations to move it), and
+# anywhere in the 64-bit space on x86-64; data never executed; no section
+# both writable and executable, none of read-only data executable. Windows
+# has no read-only range made after relocation: the loader writes the
+# import addresses into .idata, which stays writable.
+string(REGEX MATCH "DllCharacteristics[^\n]*\n((\t+[A-Z_]+\n)*)" characteristics "${dump}")
+set(characteristics "${CMAKE_MATCH_1}")
+if(characteristics MATCHES "DYNAMIC_BASE" AND .reloc IN_LIST sections)
+    quorlap_row("PIE (DYNAMIC_BASE)" TRUE)
+else()
+    quorlap_row("PIE (DYNAMIC_BASE)" FALSE "not relocatable")
+endif()
+if(pointer_size EQUAL 8)
+    if(characteristics MATCHES "HIGH_ENTROPY_VA")
+        quorlap_row("HIGH_ENTROPY_VA" TRUE)
+    else()
+        quorlap_row("HIGH_ENTROPY_VA" FALSE "placed in the low 4 GiB only")
+    endif()
+else()
+    quorlap_row("HIGH_ENTROPY_VA" n/a)
+endif()
+quorlap_row("RELRO applied" n/a)
+if(symbols MATCHES " T _?__stack_chk_fail\n" AND symbols MATCHES " [BD] _?__stack_chk_guard\n")
+    quorlap_row("stack guard" TRUE)
+else()
+    quorlap_row("stack guard" FALSE "no stack protector")
+endif()
+if(characteristics MATCHES "NX_COMPAT")
+    quorlap_row("NX (NX_COMPAT)" TRUE)
+else()
+    quorlap_row("NX (NX_COMPAT)" FALSE "data may be executed")
+endif()
+string(REGEX MATCHALL "\n +[0-9]+ [^ \n]+ [^\n]*\n +[A-Z, ]+" section_flags "${dump}")
+set(writable_code FALSE)
+set(executable_rdata FALSE)
+foreach(entry IN LISTS section_flags)
+    string(REGEX REPLACE "^\n +[0-9]+ ([^ ]+) .*" "\\1" name "${entry}")
+    if(entry MATCHES "CODE" AND NOT entry MATCHES "READONLY")
+        set(writable_code TRUE)
+    endif()
+    if(name STREQUAL ".rdata" AND entry MATCHES "CODE")
+        set(executable_rdata TRUE)
+    endif()
+endforeach()
+if(NOT writable_code)
+    quorlap_row("no W+X section" TRUE)
+else()
+    quorlap_row("no W+X section" FALSE "a section is writable and executable")
+endif()
+if(NOT executable_rdata)
+    quorlap_row("read-only data not exec" TRUE)
+else()
+    quorlap_row("read-only data not exec" FALSE ".rdata is executable")
+endif()
+quorlap_print_table(${PROGRAM} failed_rows)
+list(APPEND problems ${failed_rows})
 
 if(problems)
     list(JOIN problems "; " text)
