@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Cost of whole runs of quorlap against a floor program on the same input.
 
-  run_cost.py whole  --quorlap Q --floor F [--bare-floor B] --peak-rss P [--before Q0]
-                     [--runs N]
-  run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--before Q0 --before-direct D0]
-                     [--blanks B] [--runs N]
+  run_cost.py whole  --quorlap Q --floor F [--bare-floor B] [--syscall-floor C]
+                     --peak-rss P [--step-count S] [--before Q0] [--runs N]
+  run_cost.py growth --quorlap Q --floor R --peak-rss P --direct D [--step-count S]
+                     [--before Q0 --before-direct D0] [--blanks B] [--runs N]
+  run_cost.py alternate --quorlap Q --before Q0 [--runner "WORD..."] [--runs N]
 
-Measures user-space instructions (callgrind, total Ir), wall time of paired
-runs in alternating order (spawn to reaped, medians), user and system CPU
-time, and peak resident set (see peak_rss.c), and prints the ratios.
-Standard output of every measured run goes to /dev/null.
+Measures user-space instructions counted natively (S, bench/step_count.c,
+single-steps the program under ptrace: this machine has no performance
+counters, and valgrind changes the start-up of a program that carries its
+own; x86-64 only, so without S the instruction rows are left out), wall
+time of paired runs in alternating order (spawn to reaped, medians), user
+and system CPU time, and peak resident set (see peak_rss.c), and prints the
+ratios. Standard output of every measured run goes to /dev/null.
 
 Every program runs in an environment set here, the same in every session:
 47 variables like a login session's (the C library's start-up and the
@@ -17,16 +21,28 @@ run-time's copy both scan it), and for the whole run also an empty one.
 
 whole: F is bench/floor.c, a static C program that writes the same
 transcript; B is bench/bare_floor.c, the same without any C library, so
-that F's start-up and exit show apart from the program's own work. Q0, if
-given, is another quorlap (a build from before a change), measured in the
-same alternating runs and shown against the same floors.
+that F's start-up and exit show apart from the program's own work; C is
+bench/syscall_floor.c, B with quorlap's own system calls and writes, so
+that what is left is quorlap's own work between them. Q0, if given, is
+another quorlap (a build from before a change), measured in the same
+alternating runs and shown against the same floors. With S, the system
+calls of each program and, for quorlap, the instructions of its write and
+read statements and of its start-up steps follow.
 
 growth: R is bench/read_loop.c, run with 132-byte and with 64 KiB reads; D
 is quorlap built without the read-ahead of redirected input. Input comes
 from the file, and once through a pipe that cat fills; last, the pause's
 line holds the blanks, from the file. Q0 and D0, if given, are another
 quorlap and its build without read-ahead, run in the same alternation, and
-each row shows them too.
+each row shows them too. With S, the instructions of one 132-byte record
+of a long line through a pipe: the difference between a line of 2,000 and
+one of 1,000 records, divided by 1,000.
+
+alternate: whole runs of Q against Q0, in alternating order, each started
+through the runner's words (an emulator: qemu for another processor's
+build, cmake/wine-run.sh for a Windows one), on the whole run's input;
+wall time medians and their ratio, for builds that cannot be counted or
+measured natively.
 """
 import argparse
 import gc
@@ -73,18 +89,67 @@ ENVIRONMENTS = [("47 variables", login_environment()), ("empty environment", {})
 GROWTH_ENVIRONMENT = ENVIRONMENTS[0][1]
 
 
-def callgrind_ir(program, input_path, scratch, env=None):
-    out = os.path.join(scratch, "callgrind.out")
-    valgrind = shutil.which("valgrind") or "valgrind"
-    with open(input_path, "rb") as stdin:
-        subprocess.run([valgrind, "--tool=callgrind", "--callgrind-out-file=" + out, program],
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=env, check=True)
-    with open(out) as f:
+# quorlap's statements and start-up steps whose instructions are shown, by
+# the names their symbols end in.
+STATEMENT_FUNCTIONS = {
+    "write": ["write_begin", "write_character", "write_single", "write_end"],
+    "read": ["read_begin", "read_single", "read_end"],
+}
+STARTUP_FUNCTIONS = ["environment_block", "build_environment", "command_line",
+                     "build_argument_list", "classify_standard_handles", "runtime_init",
+                     "shutdown"]
+
+
+def function_addresses(program, names):
+    """NAME=ADDRESS arguments of step_count for the functions of program
+    whose demangled names end in one of names."""
+    listing = subprocess.run(["nm", "-C", "--defined-only", program], capture_output=True,
+                             text=True, check=True).stdout
+    found = {}
+    for line in listing.splitlines():
+        parts = line.split(" ", 2)
+        if len(parts) != 3 or parts[1] not in "TtWw":
+            continue
+        name = parts[2].split("(")[0].split("::")[-1]
+        if name in names and name not in found:
+            found[name] = parts[0]
+    return ["%s=%s" % (name, address) for name, address in found.items()]
+
+
+def stepped(step_count, program, stdin, scratch, env=None, functions=()):
+    """Counts the instructions of one run natively; returns (instructions,
+    system calls, {function: (calls, instructions)})."""
+    report = os.path.join(scratch, "steps")
+    arguments = function_addresses(program, functions) if functions else []
+    subprocess.run([step_count, report] + arguments + ["--", program], stdin=stdin,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=True)
+    totals, calls = {}, {}
+    with open(report) as f:
         for line in f:
-            if line.startswith("summary:") or line.startswith("totals:"):
-                return int(line.split()[1])
-    raise RuntimeError("no instruction total in " + out)
+            fields = line.split()
+            if fields[0] == "function":
+                calls[fields[1]] = (int(fields[2]), int(fields[3]))
+            else:
+                totals[fields[0]] = int(fields[1])
+    if totals["status"] != 0:
+        sys.exit("%s exited with status %d" % (program, totals["status"]))
+    return totals["instructions"], totals["system_calls"], calls
+
+
+def stepped_file(step_count, program, input_path, scratch, env=None, functions=()):
+    with open(input_path, "rb") as stdin:
+        return stepped(step_count, program, stdin, scratch, env, functions)
+
+
+def stepped_pipe(step_count, program, input_path, scratch, env=None):
+    """stepped with standard input a pipe that cat fills."""
+    cat = shutil.which("cat") or "/bin/cat"
+    feeder = subprocess.Popen([cat, input_path], stdout=subprocess.PIPE)
+    try:
+        return stepped(step_count, program, feeder.stdout, scratch, env)
+    finally:
+        feeder.stdout.close()
+        feeder.wait()
 
 
 def timed_run(program, input_path, env):
@@ -152,18 +217,38 @@ def floor_row(name, values, floors, unit, fmt="{:,.0f}"):
     print("%-24s %s" % (name + " (" + unit + ")", " ".join(cells)))
 
 
+def statement_rows(args, ours, input_path, scratch, env):
+    """Instructions of quorlap's statements and start-up steps, counted
+    natively, everything they call included."""
+    names = [n for group in STATEMENT_FUNCTIONS.values() for n in group] + STARTUP_FUNCTIONS
+    counts = [stepped_file(args.step_count, p, input_path, scratch, env, names)[2] for p in ours]
+    for kind, group in STATEMENT_FUNCTIONS.items():
+        cells = []
+        for calls in counts:
+            statements = calls.get(group[0], (0, 0))[0]
+            total = sum(calls.get(n, (0, 0))[1] for n in group)
+            cells.append("%16s" % ("%d: %.1f each" % (statements, total / statements)
+                                   if statements else "-"))
+        print("%-24s %s" % (kind + " statements", " ".join(cells)))
+    for name in STARTUP_FUNCTIONS:
+        print("%-24s %s" % (name, " ".join("%16s" % "{:,}".format(calls.get(name, (0, 0))[1])
+                                           for calls in counts)))
+
+
 def measure(args, input_path, scratch, title, env):
     ours = [args.quorlap] + ([args.before] if args.before else [])
-    floors = [args.floor] + ([args.bare_floor] if args.bare_floor else [])
+    floors = [args.floor] + [f for f in (args.bare_floor, args.syscall_floor) if f]
     programs = ours + floors
     labels = ["quorlap"] + (["before"] if args.before else []) + \
         [os.path.basename(p) for p in floors]
     print("\n%s:\n%-24s %s %s" % (title, "", " ".join("%16s" % label for label in labels[:len(ours)]),
                                    " ".join("%16s %s" % (label, " ".join("%8s" % "ratio" for _ in ours))
                                             for label in labels[len(ours):])))
-    if not args.no_callgrind:
-        ir = [callgrind_ir(p, input_path, scratch, env) for p in programs]
-        floor_row("instructions", ir, len(floors), "Ir")
+    if args.step_count:
+        steps = [stepped_file(args.step_count, p, input_path, scratch, env) for p in programs]
+        floor_row("instructions", [s[0] for s in steps], len(floors), "stepped")
+        floor_row("system calls", [s[1] for s in steps], len(floors), "stepped", "{:,}")
+        statement_rows(args, ours, input_path, scratch, env)
     runs = paired_runs(programs, input_path, env, args.runs, args.warmup)
     wall = [statistics.median(r[0] for r in rows) / 1000 for rows in runs]
     user = [statistics.median(r[1] for r in rows) * 1e6 for rows in runs]
@@ -182,7 +267,7 @@ def whole(args, scratch):
     with open(input_path, "wb") as f:
         f.write(DIALOGUE_INPUT)
     ours, our_status = output_of(args.quorlap, input_path, scratch)
-    floors = [args.floor] + ([args.bare_floor] if args.bare_floor else [])
+    floors = [args.floor] + [f for f in (args.bare_floor, args.syscall_floor) if f]
     for other in floors + ([args.before] if args.before else []):
         theirs, _ = output_of(other, input_path, scratch)
         same = "identical" if ours == theirs else "DIFFERENT"
@@ -272,6 +357,20 @@ def long_line_input(path, before, blanks, after):
           (size, (size + 131) // 132, (size + 65535) // 65536))
 
 
+def pipe_record_cost(args, scratch, programs):
+    """Instructions of one 132-byte record of a long line through a pipe."""
+    counts = []
+    for records in (1000, 2000):
+        path = os.path.join(scratch, "pipe-%d" % records)
+        with open(path, "wb") as f:
+            f.write(b"5" + b" " * (132 * records) + b"\n" + DIALOGUE_INPUT[2:])
+        counts.append([stepped_pipe(args.step_count, p, path, scratch, GROWTH_ENVIRONMENT)[0]
+                       for p in programs])
+    print("instructions a pipe record (stepped): %s" % ", ".join(
+        "%s %.1f" % (name, (more - fewer) / 1000) for name, fewer, more in
+        zip(["quorlap", "before"], counts[0], counts[1])))
+
+
 def growth(args, scratch):
     input_path = os.path.join(scratch, "input")
     long_line_input(input_path, b"5", args.blanks, b"\n" + DIALOGUE_INPUT[2:])
@@ -279,13 +378,8 @@ def growth(args, scratch):
     before = [[args.before]] if args.before else []
     before_direct = [[args.before_direct]] if args.before_direct else []
     loop_132, loop_64k = [args.floor, "132"], [args.floor, "65536"]
-    if not args.no_callgrind:
-        programs = [args.quorlap, args.direct] + [c[0] for c in before + before_direct]
-        ir = [callgrind_ir(p, input_path, scratch, GROWTH_ENVIRONMENT) for p in programs]
-        print("instructions, file (Ir): %s" % ", ".join(
-            "%s %s" % (name, "{:,}".format(value)) for name, value in
-            zip(["quorlap", "no read-ahead"] + (["before"] if before else []) +
-                (["before, no read-ahead"] if before_direct else []), ir)))
+    if args.step_count:
+        pipe_record_cost(args, scratch, [args.quorlap] + [c[0] for c in before])
     # One set of alternating runs for the file, so that every ratio of it
     # comes from the same moments.
     names = ["quorlap"] + (["before"] if before else [])
@@ -318,25 +412,43 @@ def growth(args, scratch):
           (len(GROWTH_ENVIRONMENT), args.runs, args.warmup))
 
 
+def alternate(args, scratch):
+    input_path = os.path.join(scratch, "input")
+    with open(input_path, "wb") as f:
+        f.write(DIALOGUE_INPUT)
+    runner = args.runner.split() if args.runner else []
+    commands = [runner + [args.quorlap], runner + [args.before]]
+    medians = paired_commands(commands, input_path, False, args.runs, args.warmup)
+    compared("whole runs through %s:" % (args.runner or "no runner"), ["quorlap", "before"],
+             medians)
+    print("(%d paired runs after %d warm-up runs)" % (args.runs, args.warmup))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["whole", "growth"])
+    parser.add_argument("mode", choices=["whole", "growth", "alternate"])
     parser.add_argument("--quorlap", required=True)
-    parser.add_argument("--floor", required=True)
+    parser.add_argument("--floor", help="whole, growth: the floor program")
     parser.add_argument("--bare-floor", help="whole: the floor without a C library")
-    parser.add_argument("--peak-rss", required=True)
+    parser.add_argument("--syscall-floor", help="whole: the bare floor with quorlap's calls")
+    parser.add_argument("--step-count", help="bench/step_count, for native instruction counts")
+    parser.add_argument("--peak-rss", help="whole, growth: bench/peak_rss")
+    parser.add_argument("--runner", help="alternate: the emulator's command words")
     parser.add_argument("--direct", help="growth: quorlap without the read-ahead")
     parser.add_argument("--before", help="another quorlap, measured alongside")
     parser.add_argument("--before-direct", help="growth: that quorlap without the read-ahead")
     parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--warmup", type=int, default=10)
     parser.add_argument("--blanks", type=int, default=100_000_000)
-    parser.add_argument("--no-callgrind", action="store_true")
     args = parser.parse_args()
     if args.mode == "growth" and args.direct is None:
         parser.error("growth needs --direct")
+    if args.mode == "alternate" and args.before is None:
+        parser.error("alternate needs --before")
+    if args.mode != "alternate" and (args.floor is None or args.peak_rss is None):
+        parser.error("%s needs --floor and --peak-rss" % args.mode)
     with tempfile.TemporaryDirectory(prefix="quorlap-cost-") as scratch:
-        (whole if args.mode == "whole" else growth)(args, scratch)
+        {"whole": whole, "growth": growth, "alternate": alternate}[args.mode](args, scratch)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,6 @@ namespace quorlap::console {
 
 ConsoleUnits console_units;
 
-int ConsoleUnit::handle() const {
-    return direction_ == Direction::input ? platform::standard_input : platform::standard_output;
-}
-
 ConsoleUnit* create_console_unit(Direction direction) {
     void* unit = platform::allocate(sizeof(ConsoleUnit));
     if (unit == nullptr) return nullptr;
@@ -27,14 +23,6 @@ void release_console_unit(ConsoleUnit* unit) {
     if (unit == nullptr) return;
     platform::release(unit->record);
     platform::release(unit);
-}
-
-ConsoleUnit& output_unit() {
-    return console_units.output != nullptr ? *console_units.output : *console_units.console;
-}
-
-ConsoleUnit& input_unit() {
-    return *console_units.console;
 }
 
 } // namespace quorlap::console

@@ -1,6 +1,8 @@
 // The record for the console, shared by write and read statements.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 namespace quorlap::console {
@@ -32,7 +34,10 @@ struct ConsoleUnit {
     void turn_to(Direction direction) { direction_ = direction; }
     // Standard input or standard output, as the unit is turned; a unit only
     // writes while turned to output.
-    int handle() const;
+    int handle() const {
+        return direction_ == Direction::input ? platform::standard_input
+                                              : platform::standard_output;
+    }
 
 private:
     Direction direction_;
@@ -53,10 +58,14 @@ void release_console_unit(ConsoleUnit* unit);
 
 // The unit write statements use: the output unit when it exists, else the
 // console unit, as it stands.
-ConsoleUnit& output_unit();
+inline ConsoleUnit& output_unit() {
+    return console_units.output != nullptr ? *console_units.output : *console_units.console;
+}
 
 // The unit read statements and the pause take standard input from: the
 // console unit, as it stands.
-ConsoleUnit& input_unit();
+inline ConsoleUnit& input_unit() {
+    return *console_units.console;
+}
 
 } // namespace quorlap::console

@@ -31,21 +31,23 @@ platform::ReadResult read_input(bool ahead, char* into, int capacity) {
 
 } // namespace
 
-int next_char(ConsoleUnit& unit) {
-    if (unit.pos > unit.last) return fill_record(unit);
-    return static_cast<unsigned char>(unit.record[unit.pos++]);
-}
-
-void push_back(ConsoleUnit& unit) {
-    --unit.pos;
-}
-
 int skip_line(ConsoleUnit& unit, bool carriage_return_ends) {
+    // The usual case: a value's record end, its LF the next byte.
+    if (unit.pos <= unit.last && unit.record[unit.pos] == line_feed) {
+        ++unit.pos;
+        return line_feed;
+    }
     for (;;) {
         if (unit.pos > unit.last) {
             pass_buffered_records(carriage_return_ends);
             int c = fill_record(unit);
             if (c == line_feed || (carriage_return_ends && c == carriage_return)) return c;
+        }
+        // fill_record has scanned a record whose line goes on: it holds no
+        // LF, so only a CR could end the line in it.
+        if (unit.line_goes_on && !carriage_return_ends) {
+            unit.pos = unit.last + 1;
+            continue;
         }
         const char* found =
             find_line_end(unit.record + unit.pos,
@@ -78,6 +80,7 @@ int fill_record(ConsoleUnit& unit) {
     char* record = unit.record;
     unit.pos = 0;
     unit.last = -1;
+    const bool console = interactive();
     platform::ReadResult read = read_input(ahead, record, record_size);
     if (read.outcome == platform::ReadOutcome::failure) fail(runtime::ErrorNumber::read_failed);
     if (read.count == 0) {
@@ -89,7 +92,7 @@ int fill_record(ConsoleUnit& unit) {
     // may end inside a line; the record goes on until its LF, a full
     // buffer or the end of input, and the same bytes give the same records
     // however slowly they come. A terminal's read is always a whole line.
-    if (!interactive()) {
+    if (!console) {
         while (n < record_size && record[n - 1] != line_feed) {
             read = read_input(ahead, record + n, record_size - n);
             if (read.outcome == platform::ReadOutcome::failure)
@@ -110,7 +113,7 @@ int fill_record(ConsoleUnit& unit) {
         unit.last = n;
     }
     // A console line that fills the buffer has lost its line end.
-    if (n == record_size && record[n - 1] != line_feed && interactive())
+    if (n == record_size && record[n - 1] != line_feed && console)
         fail(runtime::ErrorNumber::terminal_buffer_overflow);
     if (marks_end_of_input(record, static_cast<std::size_t>(n))) {
         unit.end_of_file = true;

@@ -8,15 +8,20 @@
 
 namespace quorlap::console {
 
-// The next byte of the current record (0..255), reading a new record when
-// the buffer is exhausted; end of input and read failures are reported.
-int next_char(ConsoleUnit& unit);
-
-// Steps back over the last byte taken, so it is taken again.
-void push_back(ConsoleUnit& unit);
-
 // Reads the next input record into the buffer and returns its first byte.
 int fill_record(ConsoleUnit& unit);
+
+// The next byte of the current record (0..255), reading a new record when
+// the buffer is exhausted; end of input and read failures are reported.
+inline int next_char(ConsoleUnit& unit) {
+    if (unit.pos > unit.last) return fill_record(unit);
+    return static_cast<unsigned char>(unit.record[unit.pos++]);
+}
+
+// Steps back over the last byte taken, so it is taken again.
+inline void push_back(ConsoleUnit& unit) {
+    --unit.pos;
+}
 
 // Takes bytes up to and including the next LF, or the next CR or LF when
 // carriage_return_ends, refilling as needed, and returns the one that ended

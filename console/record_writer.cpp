@@ -1,45 +1,9 @@
 #include "console/record_writer.h"
 
-#include "console/line_control.h"
 #include "decimal/value_format.h"
-#include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
-#include <cassert>
-#include <cstring>
-
 namespace quorlap::console {
-
-void RecordWriter::start_record() {
-    pending_blanks_ = 1;
-    space_left_ = record_columns;
-    record_length_ = 0;
-    unit_.pos = 0;
-}
-
-void RecordWriter::put(const char* text, int length) {
-    // Counts held apart from the record's bytes, which the compiler could
-    // otherwise take for them.
-    const int blanks = pending_blanks_;
-    char* at = unit_.record + unit_.pos;
-    std::memset(at, ' ', static_cast<std::size_t>(blanks));
-    std::memcpy(at + blanks, text, static_cast<std::size_t>(length));
-    unit_.pos += blanks + length;
-    record_length_ += blanks + length;
-    pending_blanks_ = 0;
-}
-
-void RecordWriter::place_characters(const char* text, int length) {
-    // Only the record's own leading blank survives before a text.
-    pending_blanks_ = pending_blanks_ == 1 ? 1 : 0;
-    if (length >= space_left_) {
-        place_across_records(text, length);
-    } else if (length > 0) {
-        put(text, length);
-        space_left_ -= length;
-    }
-    separator_ = false;
-}
 
 void RecordWriter::place_across_records(const char* text, int length) {
     while (length >= space_left_) {
@@ -86,34 +50,12 @@ void RecordWriter::place_single(float value) {
     space_left_ -= width;
 }
 
-void RecordWriter::end_record() {
-    if (record_length_ == 0) {
-        unit_.record[0] = ' ';
-        record_length_ = 1;
-    }
-    output_record(unit_, record_length_);
-    unit_.line_open = true;
-    record_length_ = 0;
-    unit_.pos = 0;
-}
-
-void output_record(ConsoleUnit& unit, int length) {
-    assert(unit.direction() == Direction::output);
-    char control = unit.record[0];
-    if (unit.line_open) {
-        write_control_prefix(unit, control);
-    } else if (control == '1' || control == '+') {
-        write_control_prefix(unit, control);
-    } else if (control == '0') {
-        write_control_prefix(unit, ' ');
-    }
-    if (length <= 1) return;
-    platform::WriteResult result =
-        platform::write_bytes(unit.handle(), unit.record + 1, static_cast<std::size_t>(length - 1));
-    if (result.outcome == platform::WriteOutcome::device_full) {
+// Any other failure is not reported: the run goes on without that output.
+void record_write_failed(platform::WriteOutcome outcome) {
+    if (outcome == platform::WriteOutcome::device_full) {
         runtime::raise_error(runtime::ErrorNumber::device_full, runtime::StatementKind::WRITE);
     }
-    if (result.outcome == platform::WriteOutcome::access_denied) {
+    if (outcome == platform::WriteOutcome::access_denied) {
         runtime::raise_error(runtime::ErrorNumber::write_refused, runtime::StatementKind::WRITE);
     }
 }

@@ -2,9 +2,11 @@
 // and items, shared by write and read statements.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace quorlap::console {
 
@@ -58,7 +60,8 @@ public:
 
     // Before each item: enlarges the buffer when fewer than the low-water
     // mark of bytes are free. False when the storage cannot be had.
-    bool make_room() { return capacity_ - length_ >= descriptor_low_water || grow(); }
+    bool make_room() { return has_room() || grow(); }
+    bool has_room() const { return capacity_ - length_ >= descriptor_low_water; }
 
     void put_byte(std::uint8_t byte) { *claim(1) = byte; }
     void put_u32(std::uint32_t value) { store_u32(claim(4), value); }
@@ -98,11 +101,13 @@ public:
 
     // The index under which target can be referred to; false on no storage.
     bool add_reference(void* target, std::uint32_t& index) {
-        if (reference_count_ == reference_capacity_ && !grow_references()) return false;
+        if (!make_reference_room()) return false;
         index = reference_count_;
         references_[reference_count_++] = target;
         return true;
     }
+    bool make_reference_room() { return has_reference_room() || grow_references(); }
+    bool has_reference_room() const { return reference_count_ < reference_capacity_; }
     void* reference(std::uint32_t index) const {
         assert(index < reference_count_);
         return references_[index];
@@ -114,10 +119,9 @@ public:
     }
     std::uint32_t u32_at(std::size_t offset) const {
         assert(offset <= capacity_ && capacity_ - offset >= 4);
-        return static_cast<std::uint32_t>(bytes_[offset]) |
-               static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
-               static_cast<std::uint32_t>(bytes_[offset + 2]) << 16 |
-               static_cast<std::uint32_t>(bytes_[offset + 3]) << 24;
+        std::uint32_t value;
+        std::memcpy(&value, bytes_ + offset, sizeof value);
+        return value;
     }
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
@@ -139,11 +143,11 @@ private:
         length_ += count;
         return at;
     }
+    // The fields are little-endian, as every processor the program is
+    // built for is: one load or store each.
+    static_assert(std::endian::native == std::endian::little);
     static void store_u32(std::uint8_t* at, std::uint32_t value) {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
+        std::memcpy(at, &value, sizeof value);
     }
 
     std::uint8_t* bytes_ = nullptr;

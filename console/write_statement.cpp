@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quorlap::console {
 namespace {
@@ -31,6 +32,17 @@ void place_items(const StatementDescriptor& descriptor, RecordWriter& writer) {
     }
 }
 
+// Enlarges what the item needs (6700 when the descriptor cannot be, 6700 as
+// for an exhausted heap when the copy or its reference cannot be), then
+// makes the item.
+[[gnu::noinline]] void write_character_after_making_room(const char* text, int length) {
+    descriptor_with_room();
+    if (!make_copy_room(length) || !statement_descriptor().make_reference_room()) {
+        runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
+    }
+    write_character(text, length);
+}
+
 } // namespace
 
 int write_begin(int unit_code) {
@@ -45,13 +57,19 @@ int write_begin(int unit_code) {
 
 void write_character(const char* text, int length) {
     if (length < 0) length = 0;
-    StatementDescriptor& descriptor = descriptor_with_room();
-    char* copy = add_character_copy(text, length);
-    std::uint32_t index = 0;
-    if (copy == nullptr || !descriptor.add_reference(copy, index)) {
-        runtime::raise_error(runtime::ErrorNumber::heap_exhausted, StatementKind::NONE);
+    StatementDescriptor& descriptor = statement_descriptor();
+    // The usual item finds room for its bytes, its copy and its reference;
+    // else the storage is enlarged first, apart from this path.
+    if (!descriptor.has_room() || !has_copy_room(length) || !descriptor.has_reference_room()) {
+        write_character_after_making_room(text, length);
+        return;
     }
+    char* copy = reserve_character_copy(length);
+    std::uint32_t index = 0;
+    descriptor.add_reference(copy, index);
     descriptor.put_character_item(index, length);
+    // The copy last, where nothing of the item's is needed after it.
+    if (length > 0) std::memcpy(copy, text, static_cast<std::size_t>(length));
 }
 
 void write_single(float value) {

@@ -93,11 +93,16 @@ void release(void* block);
 
 // What start-up copies from the platform: count NUL-terminated strings, one
 // after another, size bytes in all with their NULs. text is nullptr when the
-// platform cannot supply it.
+// platform cannot supply it. Where the platform found the strings in an
+// array of their own, laid out one after another as text holds them,
+// laid_out is that array (count addresses: string i begins at text +
+// laid_out[i] - laid_out[0]), so that they need not be measured again;
+// else nullptr.
 struct StartupStrings {
     const char* text;
     std::size_t size;
     std::size_t count;
+    const char* const* laid_out = nullptr;
 };
 
 // The command line, obtained once at start-up. Where the process is handed
@@ -110,8 +115,10 @@ struct CommandLine {
 };
 CommandLine command_line();
 
-// The environment block, obtained once at start-up: "NAME=value" strings
-// followed by an empty string, which size and count leave out.
+// The environment block, obtained once at start-up: "NAME=value" strings.
+// A block of the platform's own is followed by an empty string, which size
+// and count leave out; where the process was handed its environment as
+// strings laid out one after another, they may be the block themselves.
 // release_environment_block hands the block's text back.
 StartupStrings environment_block();
 void release_environment_block(const char* block);

@@ -4,12 +4,24 @@ namespace quorlap::platform {
 
 constinit StandardInputReadAhead standard_input_read_ahead;
 
-ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+namespace {
+
+// Apart, so that a read of a pipe, which never reads ahead, saves no
+// registers for the block's calls.
+[[gnu::noinline]] ReadResult read_standard_input_ahead(void* buffer, std::size_t capacity) {
     ReadResult result{};
-    if (handle == standard_input &&
-        standard_input_read_ahead.serve(buffer, capacity, result, standard_input_is_seekable_file,
+    if (standard_input_read_ahead.serve(buffer, capacity, result, standard_input_is_seekable_file,
                                         read_standard_input_file)) {
         return result;
+    }
+    return read_bytes(standard_input, buffer, capacity);
+}
+
+} // namespace
+
+ReadResult read_bytes_ahead(int handle, void* buffer, std::size_t capacity) {
+    if (handle == standard_input && standard_input_read_ahead.may_serve()) {
+        return read_standard_input_ahead(buffer, capacity);
     }
     return read_bytes(handle, buffer, capacity);
 }

@@ -70,6 +70,9 @@ private:
 
 class StandardInputReadAhead {
 public:
+    // False once standard input is known to be read as asked.
+    bool may_serve() const { return mode_ != Mode::direct; }
+
     // One read of standard input through the block, raw(into, capacity)
     // being one read of the file; false when it is to be read as asked
     // instead. Whether the file qualifies is decided once, at the first such

@@ -36,9 +36,18 @@ bool build_environment(const platform::StartupStrings& block) {
     char* text = static_cast<char*>(storage) + array_size;
     if (block.size > 0) std::memcpy(text, block.text, block.size);
     std::size_t stored = 0;
-    for (std::size_t index = 0; index < block.count; ++index) {
-        if (kept(text)) variables[stored++] = text;
-        text += std::strlen(text) + 1;
+    if (block.laid_out != nullptr) {
+        // Where each string begins is known: none is measured again.
+        const char* first = block.laid_out[0];
+        for (std::size_t index = 0; index < block.count; ++index) {
+            char* entry = text + (block.laid_out[index] - first);
+            if (kept(entry)) variables[stored++] = entry;
+        }
+    } else {
+        for (std::size_t index = 0; index < block.count; ++index) {
+            if (kept(text)) variables[stored++] = text;
+            text += std::strlen(text) + 1;
+        }
     }
     variables[stored] = nullptr;
     return true;

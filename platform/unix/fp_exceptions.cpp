@@ -3,6 +3,7 @@
 // (platform/raised_fp_exception.cpp).
 #include "platform/platform.h"
 #include "platform/unix/kernel.h"
+#include "platform/unix/start_signals.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,13 +47,13 @@ void on_sigfpe(int signal_number, kernel::SignalInfo* info, void* context) {
 
 void install_fp_trap_handler(FpTrapHandler handler) {
     trap_handler = handler;
-    kernel::SignalAction action = kernel::signal_action(reinterpret_cast<std::uintptr_t>(on_sigfpe),
-                                                        kernel::take_signal_info);
-    kernel::set_signal_action(kernel::floating_point_signal, &action, nullptr);
+    unix_like::set_kept_signal_action(kernel::floating_point_signal,
+                                      reinterpret_cast<std::uintptr_t>(on_sigfpe),
+                                      kernel::take_signal_info);
     // A trap that arrives while its signal is blocked kills the process, so
     // a mask inherited with SIGFPE in it would make every trap fatal.
     const kernel::SignalSet trap_signal = kernel::signal_bit(kernel::floating_point_signal);
-    kernel::signal_mask(kernel::unblock_signals, &trap_signal, nullptr);
+    unix_like::change_kept_signal_mask(kernel::unblock_signals, trap_signal);
 }
 
 } // namespace quorlap::platform

@@ -1,15 +1,17 @@
 #include "platform/unix/handle_table.h"
 #include "platform/unix/kernel.h"
+#include "platform/unix/start_signals.h"
 
 namespace quorlap::platform {
+
+unix_like::HandleEntry* unix_like::detail::handle_table = nullptr;
+unix_like::HandleEntry unix_like::detail::unclassified_handle{false, HandleKind::character_device,
+                                                              false};
+
 namespace {
 
-// Comes from the heap, like all of the program's storage, so that start-up
-// can fail for want of it.
-unix_like::HandleEntry* table = nullptr;
-
-// What an unclassified or missing handle counts as.
-unix_like::HandleEntry unclassified{false, HandleKind::character_device, false};
+using unix_like::detail::handle_table;
+using unix_like::detail::unclassified_handle;
 
 HandleKind kind_of(unsigned mode) {
     unsigned type = mode & kernel::file_type_bits;
@@ -25,30 +27,25 @@ bool is_terminal(int fd) {
 
 } // namespace
 
-unix_like::HandleEntry& unix_like::handle_entry(int handle) {
-    if (table == nullptr || !is_standard_handle(handle)) return unclassified;
-    return table[handle];
-}
-
 bool classify_standard_handles() {
     // A reader that goes away, or a file that reaches its size limit, must
     // end in a failed write, not in a signal.
-    kernel::ignore_or_default(kernel::broken_pipe_signal, true);
-    kernel::ignore_or_default(kernel::file_size_signal, true);
-    if (table == nullptr) {
-        table = static_cast<unix_like::HandleEntry*>(
+    unix_like::set_kept_signal_action(kernel::broken_pipe_signal, kernel::ignore_action);
+    unix_like::set_kept_signal_action(kernel::file_size_signal, kernel::ignore_action);
+    if (handle_table == nullptr) {
+        handle_table = static_cast<unix_like::HandleEntry*>(
             allocate(sizeof(unix_like::HandleEntry) * standard_handle_count));
-        if (table == nullptr) return false;
+        if (handle_table == nullptr) return false;
     }
     for (int handle = 0; handle < standard_handle_count; ++handle) {
         unsigned mode = 0;
         if (kernel::file_mode(handle, &mode) == 0) {
             // Only a character device can be a terminal.
             HandleKind kind = kind_of(mode);
-            table[handle] = {true, kind,
-                             kind == HandleKind::character_device && is_terminal(handle)};
+            handle_table[handle] = {true, kind,
+                                    kind == HandleKind::character_device && is_terminal(handle)};
         } else {
-            table[handle] = unclassified;
+            handle_table[handle] = unclassified_handle;
         }
     }
     return true;

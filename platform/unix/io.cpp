@@ -28,17 +28,21 @@ bool would_block(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// One read; an interrupted read is made again. A failure is the error
-// number negated.
-long read_waiting(int fd, void* buffer, std::size_t capacity) {
+// One read, from the answer got of its first try on: an interrupted read
+// is made again. A failure is the error number negated.
+long go_on_reading(int fd, void* buffer, std::size_t capacity, long got) {
     for (;;) {
-        long got = kernel::read(fd, buffer, capacity);
         if (got >= 0) return got;
-        if (got == -EINTR) continue;
-        if (!would_block(kernel::error_of(got)) || !wait_until_ready(fd, kernel::poll_in)) {
+        if (got != -EINTR &&
+            (!would_block(kernel::error_of(got)) || !wait_until_ready(fd, kernel::poll_in))) {
             return got;
         }
+        got = kernel::read(fd, buffer, capacity);
     }
+}
+
+long read_waiting(int fd, void* buffer, std::size_t capacity) {
+    return go_on_reading(fd, buffer, capacity, kernel::read(fd, buffer, capacity));
 }
 
 // A terminal delivers a typed line ending in LF; the console this program
@@ -144,6 +148,22 @@ bool is_terminal(int handle) {
     return write_bytes(handle, bytes, count);
 }
 
+// A read that was not the usual one that brought bytes: got is its result.
+[[gnu::noinline]] ReadResult finish_read(int handle, void* buffer, std::size_t capacity, long got) {
+    got = go_on_reading(handle, buffer, capacity, got);
+    if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
+    if (got == 0 || got == -EPIPE || got == -ECONNRESET) return {0, ReadOutcome::end_of_input};
+    return {0, ReadOutcome::failure};
+}
+
+[[gnu::noinline]] ReadResult read_from_terminal(int handle, void* buffer, std::size_t capacity) {
+    if (terminal_line.used_up()) {
+        ReadOutcome outcome = read_terminal_line(handle);
+        if (outcome != ReadOutcome::data) return {0, outcome};
+    }
+    return terminal_line.hand_out(buffer, capacity);
+}
+
 } // namespace
 
 // Nearly every write takes all of its bytes at once; only the rest needs
@@ -156,19 +176,14 @@ WriteResult write_bytes(int handle, const void* bytes, std::size_t count) {
     return finish_write(handle, static_cast<const char*>(bytes), count, put);
 }
 
+// Nearly every read of a pipe or file brings bytes at once; only the rest
+// needs the waiting and the outcomes.
 ReadResult read_bytes(int handle, void* buffer, std::size_t capacity) {
     if (capacity == 0) return {0, ReadOutcome::data};
-    if (is_terminal(handle)) {
-        if (terminal_line.used_up()) {
-            ReadOutcome outcome = read_terminal_line(handle);
-            if (outcome != ReadOutcome::data) return {0, outcome};
-        }
-        return terminal_line.hand_out(buffer, capacity);
-    }
-    long got = read_waiting(handle, buffer, capacity);
+    if (is_terminal(handle)) return read_from_terminal(handle, buffer, capacity);
+    long got = kernel::read(handle, buffer, capacity);
     if (got > 0) return {static_cast<std::size_t>(got), ReadOutcome::data};
-    if (got == 0 || got == -EPIPE || got == -ECONNRESET) return {0, ReadOutcome::end_of_input};
-    return {0, ReadOutcome::failure};
+    return finish_read(handle, buffer, capacity, got);
 }
 
 } // namespace quorlap::platform

@@ -20,6 +20,11 @@ const char* const* argument_values = nullptr;
 char* arguments_copy = nullptr;
 std::size_t arguments_size = 0;
 
+// The environment block when it is the kernel's own strings, which are not
+// released; an empty environment's is this.
+const char* lent_block = nullptr;
+constexpr char no_strings[] = "";
+
 std::uintptr_t address(const char* text) {
     return reinterpret_cast<std::uintptr_t>(text);
 }
@@ -90,17 +95,24 @@ CommandLine command_line() {
     return {{arguments_copy, arguments_size, static_cast<std::size_t>(argument_count)}, true};
 }
 
-// A copy of environ in the block layout; no text when it cannot be stored.
-// An empty string, which a parent may pass, is left out: in the block it
-// would read as the end, and every variable after it would be lost.
+// environ in the block layout, the kernel's strings or a copy; no text when
+// a copy cannot be stored. An empty string, which a parent may pass, is
+// left out: in the block it would read as the end, and every variable after
+// it would be lost.
 StartupStrings environment_block() {
-    // As exec leaves it, the environment lies in one piece and is copied
-    // whole; after a change it is copied string by string.
     std::size_t size = 0;
     std::size_t count = 0;
-    const bool measured = measure_as_laid_out(size, count);
+    if (measure_as_laid_out(size, count)) {
+        // As exec leaves it: the kernel's strings themselves, which last the
+        // whole run, and environ's addresses tell where each begins, so
+        // start-up copies them once without measuring them again.
+        lent_block = count > 0 ? *environ : no_strings;
+        return {lent_block, size, count, count > 0 ? environ : nullptr};
+    }
+    // After a change: copied whole if it still lies in one piece, else
+    // string by string.
     bool in_one_piece = true;
-    for (char** entry = environ; !measured && *entry != nullptr; ++entry) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
         if (**entry == '\0') {
             in_one_piece = false;
             continue;
@@ -127,7 +139,7 @@ StartupStrings environment_block() {
 }
 
 void release_environment_block(const char* block) {
-    release(const_cast<char*>(block));
+    if (block != lent_block) release(const_cast<char*>(block));
 }
 
 [[noreturn]] void exit_process(int status) {

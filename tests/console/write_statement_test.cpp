@@ -124,6 +124,22 @@ TEST(WriteStatement, TheStatementWritesItsOwnCopyOfTheText) {
     EXPECT_EQ(outcome.output, "before\r\n");
 }
 
+TEST(WriteStatement, MoreItemsThanTheKeptStorageHoldsAreAllWrittenInOrder) {
+    // 40 texts of 20 characters: more than the first chunk of copies and
+    // the first table of references hold; the next statement reuses them.
+    std::vector<Item> items;
+    std::string all;
+    for (int k = 0; k < 40; ++k) {
+        items.push_back(text(std::string(20, static_cast<char>('a' + k % 26))));
+        all += items.back().characters;
+    }
+    std::string expected;
+    for (std::size_t at = 0; at < all.size(); at += 79) {
+        expected += all.substr(at, 79) + "\r\n";
+    }
+    EXPECT_EQ(output_of({items, {text("z")}, items}), expected + "z\r\n" + expected);
+}
+
 TEST(WriteStatement, RedirectedOutputGetsTheSameBytes) {
     std::vector<std::vector<Item>> dialogue = {
         {text("Credits:")}, {}, {text("Base area="), value(78.53982f), text(" cm2")}};

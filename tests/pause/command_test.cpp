@@ -241,7 +241,7 @@ TEST(RunCommand, TheCommandGetsTheDefaultBrokenPipeBehaviourBack) {
     // for itself; a writer in the command must still be ended by the
     // signal (status 128 + 13).
     std::signal(SIGPIPE, SIG_DFL);
-    unix_like::keep_start_signals();
+    unix_like::forget_start_signals();
     ASSERT_TRUE(classify_standard_handles());
     ScratchDirectory scratch;
     run("{ yes; echo $? > '" + scratch / "marker" + "'; } | head -n 1 > /dev/null",

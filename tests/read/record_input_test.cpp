@@ -27,11 +27,17 @@ TEST(RedirectedInput, OneReadCanServeSeveralStatements) {
 }
 
 TEST(RedirectedInput, TheStatementEndSkipsALongLineAcrossReads) {
-    std::string line = "5 " + std::string(300, 'x') + "\r\n";
-    ReadRun run = run_reads({line + "7\r\n"}, {1, 1}, from_file);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.bits, (std::vector{bits_of(5.0f), bits_of(7.0f)}));
-    EXPECT_EQ(run.reads, 3); // 132 + 132 + the rest
+    // 300 characters end inside the third record; 260 fill the second with
+    // its CR LF, so that the line end is the last byte of a full record.
+    for (Console console : {from_file, from_pipe}) {
+        for (std::size_t length : {300u, 260u}) {
+            std::string line = "5 " + std::string(length, 'x') + "\r\n";
+            ReadRun run = run_reads({line + "7\r\n"}, {1, 1}, console);
+            EXPECT_EQ(run.status, 0) << length;
+            EXPECT_EQ(run.bits, (std::vector{bits_of(5.0f), bits_of(7.0f)})) << length;
+            EXPECT_EQ(run.reads, 3) << length; // 132 + 132 + the rest
+        }
+    }
 }
 
 TEST(RedirectedInput, TheFinalLineNeedsNoLineEnd) {

@@ -112,6 +112,20 @@ TEST(Environment, LeavesOutEntriesBeginningWithEquals) {
     EXPECT_EQ(environment()[0], nullptr);
 }
 
+TEST(Environment, StringsWhoseStartsAreKnownAreTakenAtThemInTheCopy) {
+    // As the kernel hands them over: strings one after another, and the
+    // array of their addresses, which the block's text need not be.
+    const char source[] = "FIRST=1\0=C:=C:\\\0SECOND=two\0LAST=";
+    const char* const starts[] = {source, source + 8, source + 16, source + 27};
+    const std::string text(source, sizeof source);
+    ASSERT_TRUE(build_environment({text.data(), sizeof source, 4, starts}));
+    EXPECT_EQ(strings_of(environment()), (Strings{"FIRST=1", "SECOND=two", "LAST="}));
+    for (const char* const* entry = environment(); *entry != nullptr; ++entry) {
+        EXPECT_FALSE(*entry >= source && *entry < source + sizeof source) << *entry;
+        EXPECT_FALSE(*entry >= text.data() && *entry < text.data() + text.size()) << *entry;
+    }
+}
+
 TEST(Environment, CopiesThePosixEnvironmentBlock) {
     platform::StartupStrings block = platform::environment_block();
     ASSERT_NE(block.text, nullptr);
