@@ -5,8 +5,8 @@
 # Checks the package that cpack made in BUILD/packages (BUILD is a build
 # folder such as build/release). Fails, saying why, when the package holds a
 # file too many or too few, or a wrong program or text: the Debian package's
-# program must be static and run (under qemu for arm64), the package depend
-# on nothing, carry LICENSE as its copyright and the changelog, have the
+# program must be static and run (under qemu for arm64 and riscv64), the
+# package depend on nothing, carry LICENSE as its copyright and the changelog, have the
 # Installed-Size that dpkg computes, and lintian find no error or warning in
 # it; the zip's program (32-bit for win32, the default, 64-bit for win64) may import from KERNEL32.dll alone (no C run-time
 # DLL, none beside it) and carries the version, and its texts have CR LF
@@ -123,6 +123,7 @@ check_deb() {
         case $architecture in
         "$(dpkg --print-architecture)") runner="" ;;
         arm64) runner=qemu-aarch64-static ;;
+        riscv64) runner=qemu-riscv64-static ;;
         *) runner=none ;;
         esac
         if [ "$runner" = none ]; then

@@ -9,18 +9,19 @@
 #   win32     the 32-bit Windows build under Wine
 #   win64     the 64-bit Windows build under Wine's 64-bit loader
 #   arm64     the 64-bit Arm Linux build under qemu
+#   riscv64   the 64-bit RISC-V Linux build under qemu
 #   builders  Linux x86-64 as builders configure it: CMake's default
 #             generator with no build type (build/plain), and Debian's
 #             hardening flags through CFLAGS, CXXFLAGS and LDFLAGS with the
 #             build type None (build/hardening), each built and tested
-#   packages  the Debian packages (amd64, arm64), the two Windows zips
+#   packages  the Debian packages (amd64, arm64, riscv64), the two Windows zips
 #             and the source tarball, their contents, lintian, and a second build of
 #             each from the tarball, as another builder would make it, that
 #             must match it byte for byte
 # A failed stage does not stop the run: the stages after it still run, so
 # that one run shows every failure, except that packages is skipped when the
-# release, win32, win64 or arm64 stage it packs failed. The run ends with one line per
-# stage and exits non-zero when any stage failed.
+# release, win32, win64, arm64 or riscv64 stage it packs failed. The run
+# ends with one line per stage and exits non-zero when any stage failed.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,8 @@ packages="cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang l
 packages="$packages g++-mingw-w64-x86-64-posix wine64"
 # The 64-bit Arm cross compiler, and qemu to run what it builds.
 packages="$packages g++-aarch64-linux-gnu qemu-user-static"
+# The same for 64-bit RISC-V.
+packages="$packages g++-riscv64-linux-gnu"
 # The reproducibility check's clock, file order and second locale, and make
 # for its second builds with CMake's default generator.
 packages="$packages faketime disorderfs locales make"
@@ -66,6 +69,7 @@ stage_fuzz() { build_and_test fuzz; }
 stage_win32() { build_and_test win32; }
 stage_win64() { build_and_test win64; }
 stage_arm64() { build_and_test arm64; }
+stage_riscv64() { build_and_test riscv64; }
 
 # Configured afresh each time, since CMake reads the flags' variables only
 # when it first configures a folder.
@@ -93,6 +97,8 @@ stage_packages() {
     ./scripts/check-packages.sh deb build/release
     cpack --preset arm64
     ./scripts/check-packages.sh deb build/arm64 arm64
+    cpack --preset riscv64
+    ./scripts/check-packages.sh deb build/riscv64 riscv64
     for windows in win32 win64; do
         cpack --preset "$windows"
         ./scripts/check-packages.sh zip "build/$windows" "$windows"
@@ -107,10 +113,10 @@ stage_packages() {
     ./scripts/check-packages.sh source build/release
     # Second builds from the tarball with CMake's default generator, the
     # amd64 one configured as the app preset is (Release, no tests).
-    ./scripts/check-reproducible.sh build/release build/arm64 build/win32 build/win64
+    ./scripts/check-reproducible.sh build/release build/arm64 build/riscv64 build/win32 build/win64
 }
 
-all_stages="checks debug release fuzz win32 win64 arm64 builders packages"
+all_stages="checks debug release fuzz win32 win64 arm64 riscv64 builders packages"
 stages=${*:-$all_stages}
 for stage in $stages; do
     case " $all_stages " in
@@ -131,11 +137,11 @@ for stage in $stages; do
     printf '\n======== %s ========\n\n' "$stage"
     skip=""
     if [ "$stage" = packages ]; then
-        case " $failed " in *" release "* | *" win32 "* | *" win64 "* | *" arm64 "*) skip=yes ;; esac
+        case " $failed " in *" release "* | *" win32 "* | *" win64 "* | *" arm64 "* | *" riscv64 "*) skip=yes ;; esac
     fi
     if [ -n "$skip" ]; then
-        echo "skipped: it packs the release, win32, win64 and arm64 builds, and one of them failed"
-        result="skipped (release, win32, win64 or arm64 failed)"
+        echo "skipped: it packs the release, win32, win64, arm64 and riscv64 builds, and one of them failed"
+        result="skipped (release, win32, win64, arm64 or riscv64 failed)"
         skipped_count=$((skipped_count + 1))
     else
         started=$(date +%s)

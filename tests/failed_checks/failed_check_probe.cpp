@@ -17,7 +17,7 @@ void seed_stack_guard();
 }
 #else
 #include "platform/linux/kernel.h"
-#if defined(__aarch64__)
+#if !defined(__x86_64__)
 extern "C" std::uintptr_t __stack_chk_guard;
 #endif
 #endif
@@ -37,7 +37,7 @@ void write_out(const char* text, std::size_t count) {
 }
 
 std::uintptr_t stack_guard() {
-#if defined(_WIN32) || defined(__aarch64__)
+#if defined(_WIN32) || !defined(__x86_64__)
     return __stack_chk_guard;
 #else
     std::uintptr_t guard = 0;

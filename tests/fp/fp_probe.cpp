@@ -2,9 +2,11 @@
 // under the floating-point state that the calculator gets and does the one
 // thing its argument names.
 //
-//   machine       prints the processor's folder under platform/: "x86", "arm64"
+//   machine       prints the processor's folder under platform/: "x86",
+//                 "arm64" or "riscv64"
 //   words         prints the control registers as the program sees them (the x87
-//                 control word on x86; MXCSR on x86-64, FPCR on 64-bit Arm), and
+//                 control word on x86; MXCSR on x86-64, FPCR on 64-bit Arm,
+//                 fcsr on 64-bit RISC-V), and
 //                 whether the traps were armed (1) or results are checked (0)
 //   overflow      a formula result too large for binary32, then its write statement
 //   invalid       0/0 in binary64, stored as a formula result

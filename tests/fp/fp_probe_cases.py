@@ -70,6 +70,15 @@ class ControlWords(unittest.TestCase):
         self.assertEqual(fpcr & 0x9F00, expected_enables, hex(fpcr))
         self.assertEqual(fpcr & 0x03C00000, 0, hex(fpcr))
 
+    def test_riscv64_checks_results_and_rounds_to_nearest(self):
+        if machine() != "riscv64":
+            self.skipTest("fcsr is 64-bit RISC-V's")
+        shown = words()
+        # The unit has no trap enables, so results are always checked; fcsr's
+        # rounding mode (bits 5 to 7) is round to nearest, ties to even.
+        self.assertEqual(shown["traps"], 0)
+        self.assertEqual(shown["control"] & 0xE0, 0, hex(shown["control"]))
+
 
 class Traps(unittest.TestCase):
     def test_each_trap_gives_its_math_report_and_status_1(self):
