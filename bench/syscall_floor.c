@@ -1,5 +1,5 @@
 /* bare_floor.c with quorlap's own system calls (x86-64 Linux, linked
- * -nostdlib -static): the hardening's fs base and read-only page, the signal
+ * -nostdlib -static): the hardening's read-only page, the signal
  * actions and mask of its start-up, the look at the standard handles, then the transcript written
  * as quorlap writes it, each record and each CR LF owed apart, and the one read of the answers
  * after the radius prompt. What quorlap costs beyond this is its own work
@@ -14,8 +14,6 @@ enum {
     sys_rt_sigprocmask = 14,
     sys_ioctl = 16,
     sys_mprotect = 10,
-    sys_arch_prctl = 158,
-    arch_set_fs = 0x1002,
     protection_read = 1,
     sys_exit_group = 231,
     sig_fpe = 8,
@@ -79,14 +77,11 @@ static void look_at(int handle) {
     }
 }
 
-/* What quorlap's entry names as its fs base, and the page it makes
- * read-only once relocated. */
-static unsigned long thread_block[8];
+/* The page quorlap makes read-only once relocated. */
 static char read_only_page[4096] __attribute__((aligned(4096)));
 
 void syscall_floor_main(void) __attribute__((noreturn, used));
 void syscall_floor_main(void) {
-    system_call4(sys_arch_prctl, arch_set_fs, (long)thread_block, 0, 0);
     system_call4(sys_mprotect, (long)read_only_page, sizeof read_only_page, protection_read, 0);
     struct action old_pipe, old_file_size, old_trap;
     unsigned long old_mask = 0;

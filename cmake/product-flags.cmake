@@ -18,8 +18,13 @@ set(QUORLAP_PRODUCT_OPTIONS
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
     -fstack-protector-strong)
 # The Linux program is position independent (platform/linux/CMakeLists.txt).
+# On x86-64 the guard is a variable, as on arm64, not a word at %fs:0x28:
+# the program then sets no fs base (gcc and clang both take the option).
 if(QUORLAP_PLATFORM STREQUAL "linux")
     list(APPEND QUORLAP_PRODUCT_OPTIONS -fPIE)
+    if(QUORLAP_PROCESSOR STREQUAL "x86_64")
+        list(APPEND QUORLAP_PRODUCT_OPTIONS -mstack-protector-guard=global)
+    endif()
 endif()
 # The optimisation a single-configuration build gets: the last -O flag of
 # the flags it is given.
@@ -48,13 +53,16 @@ if(NOT QUORLAP_SANITIZE)
 endif()
 
 # On Windows the guard and its failure come from a library of the
-# platform's (it links no libssp), which whatever links the layers' code
-# gets with it.
+# platform's (it links no libssp), and on x86-64 Linux the guard variable
+# for the programs that keep the C library, which defines none there: what
+# links the layers' code gets the library with it.
 function(quorlap_product_target target)
     target_compile_options(${target} PRIVATE ${QUORLAP_PRODUCT_OPTIONS})
-    if(TARGET quorlap_win32_stack_protector AND NOT target STREQUAL quorlap_win32_stack_protector)
-        target_link_libraries(${target} INTERFACE quorlap_win32_stack_protector)
-    endif()
+    foreach(guard IN ITEMS quorlap_win32_stack_protector quorlap_linux_guard_variable)
+        if(TARGET ${guard} AND NOT target STREQUAL guard)
+            target_link_libraries(${target} INTERFACE ${guard})
+        endif()
+    endforeach()
 endfunction()
 
 # The libraries of the layers' folders (not the tests', which keep the

@@ -17,9 +17,7 @@ void seed_stack_guard();
 }
 #else
 #include "platform/linux/kernel.h"
-#if !defined(__x86_64__)
 extern "C" std::uintptr_t __stack_chk_guard;
-#endif
 #endif
 
 namespace {
@@ -33,16 +31,6 @@ void write_out(const char* text, std::size_t count) {
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(count), &written, nullptr);
 #else
     quorlap::platform::kernel::write(1, text, count);
-#endif
-}
-
-std::uintptr_t stack_guard() {
-#if defined(_WIN32) || !defined(__x86_64__)
-    return __stack_chk_guard;
-#else
-    std::uintptr_t guard = 0;
-    __asm__ volatile("mov %%fs:0x28, %0" : "=r"(guard));
-    return guard;
 #endif
 }
 
@@ -84,7 +72,7 @@ bool is(const char* text, const char* wanted) {
 }
 
 int run(const char* check) {
-    if (is(check, "guard")) write_hex(stack_guard());
+    if (is(check, "guard")) write_hex(__stack_chk_guard);
     if (is(check, "addresses")) {
         write_hex(reinterpret_cast<std::uintptr_t>(&run));
         write_hex(reinterpret_cast<std::uintptr_t>(&length));

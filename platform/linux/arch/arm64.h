@@ -39,11 +39,6 @@ inline long system_call(long number, long first, long second, long third, long f
 // (R_AARCH64_RELATIVE).
 inline constexpr unsigned long relative_relocation = 1027;
 
-// The stack protector reads its guard from the variable __stack_chk_guard.
-inline constexpr bool stack_guard_in_thread_block = false;
-inline constexpr std::size_t stack_guard_offset = 0;
-inline void set_thread_block(void*) {}
-
 // The kernel's sigaction: the handler, its flags, the restorer (the address
 // the handler returns to) and the mask, one 64-bit word.
 struct SignalAction {

@@ -39,12 +39,6 @@ inline long system_call(long number, long first, long second, long third, long f
 // (R_RISCV_RELATIVE).
 inline constexpr unsigned long relative_relocation = 3;
 
-// The stack protector reads its guard from the variable __stack_chk_guard
-// (gcc's default on RISC-V, -mstack-protector-guard=global).
-inline constexpr bool stack_guard_in_thread_block = false;
-inline constexpr std::size_t stack_guard_offset = 0;
-inline void set_thread_block(void*) {}
-
 // The kernel's sigaction: the handler, its flags and the mask, one 64-bit
 // word, with no restorer. qemu's user-mode emulator (7.2, Debian 12's)
 // reads and writes a restorer before the mask all the same, as on other

@@ -39,14 +39,9 @@ inline long system_call(long number, long first, long second, long third, long f
 // (R_X86_64_RELATIVE).
 inline constexpr unsigned long relative_relocation = 8;
 
-// The stack protector reads its guard at %fs:0x28, in the thread's control
-// block, which the fs segment's base names (set by ARCH_SET_FS).
-inline constexpr bool stack_guard_in_thread_block = true;
-inline constexpr std::size_t stack_guard_offset = 0x28;
-inline void set_thread_block(void* block) {
-    constexpr long set_fs_base = 0x1002; // ARCH_SET_FS
-    system_call(__NR_arch_prctl, set_fs_base, reinterpret_cast<long>(block));
-}
+// The stack protector reads its guard from the variable __stack_chk_guard
+// (-mstack-protector-guard=global, cmake/product-flags.cmake), not at
+// %fs:0x28: the program then needs no thread block and no fs base.
 
 // The kernel's sigaction: the handler, its flags, the restorer (the address
 // the handler returns to) and the mask, one 64-bit word.
