@@ -33,6 +33,27 @@ bool chunk_is_blanks(const char* chunk) {
 
 } // namespace
 
+bool record_holds_line_feed(const char* record) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    constexpr std::size_t lane = sizeof(Bytes);
+    static_assert(record_bytes > lane && record_bytes % lane != 0);
+    const Bytes line_feeds = Bytes{} + line_feed;
+    // The whole lanes, then one that ends at the record's last byte and
+    // overlaps the lane before it: each comparison is -1 where an LF is.
+    Bytes found = {};
+    for (std::size_t at = 0; at + lane <= record_bytes; at += lane) {
+        Bytes bytes;
+        std::memcpy(&bytes, record + at, lane);
+        found |= bytes == line_feeds;
+    }
+    Bytes last;
+    std::memcpy(&last, record + record_bytes - lane, lane);
+    found |= last == line_feeds;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 const char* find_line_end(const char* bytes, std::size_t count, bool carriage_return_ends) {
     const auto* found = static_cast<const char*>(std::memchr(bytes, line_feed, count));
     if (!carriage_return_ends) return found;
@@ -51,12 +72,12 @@ std::size_t blank_prefix(const char* bytes, std::size_t count) {
     }
 }
 
-void pass_buffered_records(bool carriage_return_ends) {
-    platform::BufferedInput input = platform::buffered_input(platform::standard_input);
-    // Only a read that would come back full is the same as a slice of the
-    // read-ahead; a shorter rest waits for fill_record and the file.
+namespace {
+
+// Apart, so that a pipe's record, with nothing held, saves no registers.
+[[gnu::noinline]] void pass_whole_records(platform::BufferedInput input,
+                                          bool carriage_return_ends) {
     std::size_t whole = input.count / record_bytes;
-    if (whole == 0) return;
     const char* found = find_line_end(input.bytes, whole * record_bytes, carriage_return_ends);
     if (found != nullptr) whole = static_cast<std::size_t>(found - input.bytes) / record_bytes;
     std::size_t passed = 0;
@@ -65,6 +86,15 @@ void pass_buffered_records(bool carriage_return_ends) {
         ++passed;
     }
     platform::take_buffered_input(platform::standard_input, passed * record_bytes);
+}
+
+} // namespace
+
+void pass_buffered_records(bool carriage_return_ends) {
+    platform::BufferedInput input = platform::buffered_input(platform::standard_input);
+    // Only a read that would come back full is the same as a slice of the
+    // read-ahead; a shorter rest waits for fill_record and the file.
+    if (input.count >= record_bytes) pass_whole_records(input, carriage_return_ends);
 }
 
 void pass_buffered_blank_records() {

@@ -14,6 +14,9 @@ const char* find_line_end(const char* bytes, std::size_t count, bool carriage_re
 // How many of bytes, from the first, are blanks and tabs.
 std::size_t blank_prefix(const char* bytes, std::size_t count);
 
+// Whether a full record holds an LF, in one pass of 16-byte lanes.
+bool record_holds_line_feed(const char* record);
+
 // Passes over the whole records waiting in standard input's read-ahead that
 // hold no line end (as find_line_end tells it) and are not an end of input
 // by the Ctrl-Z rule, as though each had been read and skipped. The record

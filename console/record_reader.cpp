@@ -5,8 +5,6 @@
 #include "platform/platform.h"
 #include "runtime/run_time_error.h"
 
-#include <cstring>
-
 namespace quorlap::console {
 namespace {
 
@@ -101,8 +99,7 @@ int fill_record(ConsoleUnit& unit) {
             n += static_cast<int>(read.count);
         }
     }
-    unit.line_goes_on = n == record_size && record[n - 1] != line_feed &&
-                        std::memchr(record, line_feed, static_cast<std::size_t>(n)) == nullptr;
+    unit.line_goes_on = n == record_size && !record_holds_line_feed(record);
     // A long line ends in this record: whatever comes after it is read as
     // the file answers, and nothing of the file stays held meanwhile.
     if (ahead && !unit.line_goes_on) platform::give_back_input(platform::standard_input);

@@ -1,5 +1,5 @@
-// The scan that passes a long line's blanks and tabs in chunks: wherever
-// the first other byte stands against the chunks, and whatever it is.
+// The scans of a long line's records in chunks: its blanks and tabs, and
+// a full record's LF, wherever the byte sought stands against the chunks.
 #include "console/buffered_records.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,22 @@ TEST(BlankPrefix, StopsAtTheFirstByteThatIsNeitherBlankNorTab) {
                         << size << " " << tab_at << " " << stop_at << " " << int{stop};
                 }
             }
+        }
+    }
+}
+
+TEST(RecordHoldsLineFeed, FindsAnLfWhereverItStandsAgainstTheLanes) {
+    constexpr std::size_t record = 132;
+    // Each lane's edges, the overlapping last lane's first byte (116) and the
+    // bytes only it covers (128 to 131).
+    const std::size_t places[] = {0, 1, 15, 16, 63, 64, 111, 112, 115, 116, 127, 128, 130, 131};
+    for (char other : {' ', '\r', '\x1a', '\x8a', '\0'}) {
+        std::string bytes(record, other);
+        EXPECT_FALSE(record_holds_line_feed(bytes.data())) << int{other};
+        for (std::size_t at : places) {
+            bytes.assign(record, other);
+            bytes[at] = '\n';
+            EXPECT_TRUE(record_holds_line_feed(bytes.data())) << at << " " << int{other};
         }
     }
 }
